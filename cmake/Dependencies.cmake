@@ -50,3 +50,13 @@ if(NOT KELVANOR_FUZZ)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
 endif()
+
+# The binding runtime is a shared library of its own, toLua, beside the program.
+if(NOT KELVANOR_FUZZ)
+  file(WRITE ${CMAKE_BINARY_DIR}/toLua_anchor.c "/* the toLua library is all archive */\n")
+  add_library(toLua SHARED ${CMAKE_BINARY_DIR}/toLua_anchor.c)
+  target_link_libraries(toLua PRIVATE "-Wl,--whole-archive" ${TOLUA_STATIC_LIB} "-Wl,--no-whole-archive"
+                        PkgConfig::LUA51)
+  target_include_directories(toLua INTERFACE ${TOLUA_INCLUDE_DIR})
+  set_target_properties(toLua PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endif()
