@@ -5,6 +5,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvanor {
