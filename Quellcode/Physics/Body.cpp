@@ -110,8 +110,10 @@ void Body::setMassMatrix(float mass, const Ogre::Vector3& inertia) {
   reinsert(*impl_, impl_->world->impl_->world, [&] {
     impl_->mass = mass;
     impl_->inertia = mass > 0 ? toBullet(inertia) : btVector3(0, 0, 0);
-    impl_->rigid->setLinearVelocity(btVector3(0, 0, 0));
-    impl_->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    if (mass == 0.0f) {
+      impl_->rigid->setLinearVelocity(btVector3(0, 0, 0));
+      impl_->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    }
   });
 }
 

@@ -33,8 +33,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // A new static body of the shape at the origin, owned by the caller (delete it to remove it);
-  // null without a shape.
+  // A new static body of the shape at the origin, or null without a shape. The caller deletes
+  // it to take it out; the bodies still here when the world goes are deleted with it.
   Body* createBody(std::shared_ptr<const Shape> shape);
   std::size_t bodyCount() const;
 
