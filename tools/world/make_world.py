@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""Writes the demo world's land: a scene file per sector (game/Data/Scenes/) and the sector
+files (game/Level/...), from the layout below and the ground's height function.
+
+The output is committed. Run it again after changing the layout or the ground
+(tools/media/kvmedia/terrain.py). A sector file keeps everything below its line
+"# ---- von Hand ----": records added there by hand survive a new run.
+"""
+import math
+import pathlib
+import random
+import sys
+
+TOP = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(TOP / "tools" / "media"))
+
+from kvmedia import terrain  # noqa: E402
+
+GAME = TOP / "game"
+HAND_MARK = "# ---- von Hand ----"
+SKY = ("Kelvanor/Himmel", 1000, 10, 8)  # material, distance, curvature, tiling
+
+
+def sector_file(sx, sz):
+    """The file name the game's table gives (kept in step with Quellcode/SectorFile.cpp)."""
+    def within(v, lo, hi):
+        return lo <= v <= hi
+    if within(sx, 998, 1002) and within(sz, 998, 1002):
+        return f"Level/Holzfaellerdorf/L_{sx}_{sz}.txt"
+    if within(sx, 993, 997) and within(sz, 1008, 1012):
+        return f"Level/Fichtenburg/L_{sx}_{sz}.txt"
+    if (sx, sz) == (995, 993):
+        return "Level/Generic_Wald/nord_wall_blk.txt"
+    raise ValueError(f"no demo sector {sx},{sz}")
+
+
+# What the models are: visual mesh, collision mesh (or None), footprint radius, sink into the
+# ground (metres, so that a model on a slope has no gap under it).
+KINDS = {
+    "Haus1": ("Haus1.mesh", "Haus1_col.mesh", 6.0, 0.0),
+    "Haus2": ("Haus2.mesh", "Haus2_col.mesh", 7.0, 0.0),
+    "Haus3": ("Haus3.mesh", "Haus3_col.mesh", 8.0, 0.0),
+    "Turm": ("Turm.mesh", "Turm_col.mesh", 4.0, 0.0),
+    "Brunnen": ("Brunnen.mesh", "Brunnen_col.mesh", 2.5, 0.0),
+    "Aufzug": ("Aufzug.mesh", None, 1.5, 0.0),
+    "Marktstand": ("Marktstand.mesh", None, 3.0, 0.0),
+    "Fass": ("Fass.mesh", None, 0.6, 0.0),
+    "Zaun": ("Zaun.mesh", None, 2.0, 0.1),
+    "Fels1": ("Fels1.mesh", "Fels1.mesh", 2.0, 0.4),
+    "Fels2": ("Fels2.mesh", "Fels2.mesh", 3.0, 0.5),
+    "Tanne": ("Tanne.mesh", None, 2.0, 0.3),
+    "Laubbaum": ("Laubbaum.mesh", None, 3.0, 0.3),
+}
+
+# The watch tower's platform height and where its lift stands (local to its sector).
+TOWER_TOP = 14.0
+
+# The village on the start sector: (kind, x, z, yaw in degrees).
+VILLAGE = [
+    ("Brunnen", 0, -16, 0),
+    ("Haus1", -30, -34, 90),
+    ("Haus2", 28, -38, 0),
+    ("Haus3", -36, 12, 90),
+    ("Haus1", 34, 18, 270),
+    ("Haus2", -8, 42, 180),
+    ("Haus3", 14, -62, 0),
+    ("Turm", 48, -10, 0),
+    ("Aufzug", 48, -5, 0),
+    ("Marktstand", 14, 24, 200),
+    ("Fass", -24, -26, 0), ("Fass", -23, -27.5, 30), ("Fass", 22, -32, 0),
+    ("Fass", 8, 27, 0), ("Fass", 19, 21, 60),
+    ("Zaun", -50, -10, 90), ("Zaun", -50, -6, 90), ("Zaun", -50, -2, 90), ("Zaun", -50, 2, 90),
+    ("Laubbaum", -18, 0, 0), ("Laubbaum", 22, 0, 140), ("Tanne", -58, 30, 0),
+    ("Tanne", 60, 40, 0), ("Tanne", -60, -50, 0), ("Fels1", 40, 50, 20), ("Fels2", -45, 55, 75),
+]
+VILLAGE_LIGHTS = [(-4, -12), (-24, -30), (30, 12), (10, 20), (44, -6)]
+# Barrels that are sector records rather than scenery (the second cannot be pushed: too heavy).
+VILLAGE_MODELS = [
+    ("Fass_stapel", "Fass.mesh", (-25.5, -24.5), (0, 0, 0), 0),
+    ("Fass_schwer", "Fass.mesh", (24, -33), (1, 1.2, 1), 200000),
+]
+
+# The castle town at the second teleport target: centre sector of Fichtenburg.
+CASTLE = [
+    ("Turm", 0, -30, 0),
+    ("Aufzug", 0, -25, 0),
+    ("Haus3", -28, -8, 90),
+    ("Haus2", 26, -10, 270),
+    ("Haus1", -20, 26, 180),
+    ("Haus1", 22, 28, 180),
+    ("Brunnen", 0, 6, 0),
+    ("Fass", 30, 2, 0), ("Fass", 31, 3.5, 0),
+] + [("Zaun", x, -48, 0) for x in range(-36, 40, 4)]
+CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
+
+
+def ground_y(sx, sz, x, z):
+    cx, cz = terrain.sector_centre(sx, sz)
+    return terrain.surface(cx + x, cz + z)
+
+
+def scatter(sx, sz):
+    """Trees and rocks of a sector outside the settlements: stable for its coordinates."""
+    rng = random.Random(sx * 7919 + sz)
+    cx, cz = terrain.sector_centre(sx, sz)
+    placed = []
+    wanted = rng.randint(10, 16)
+    for _ in range(wanted * 8):
+        if len(placed) >= wanted:
+            break
+        kind = rng.choice(["Tanne", "Tanne", "Tanne", "Laubbaum", "Laubbaum", "Fels1", "Fels2"])
+        x = rng.uniform(-92, 92)
+        z = rng.uniform(-92, 92)
+        wx, wz = cx + x, cz + z
+        radius = KINDS[kind][2]
+        if terrain.slope(wx, wz) > 0.5:
+            continue  # not on the ridge or the wall
+        if any(math.hypot(wx - fx, wz - fz) < inner + 5 for fx, fz, inner, _, _ in
+               (terrain.VILLAGE_FLAT, terrain.CASTLE_FLAT)):
+            continue
+        if any(math.hypot(x - px, z - pz) < radius + KINDS[k][2] + 1 for k, px, pz, _ in placed):
+            continue
+        placed.append((kind, round(x, 1), round(z, 1), rng.randrange(0, 360, 15)))
+    return placed
+
+
+def fmt(v):
+    text = f"{v:.4f}".rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def node_xml(name, x, y, z, yaw, entity=None, light=None):
+    lines = [f'    <node name="{name}">',
+             f'      <position x="{fmt(x)}" y="{fmt(y)}" z="{fmt(z)}"/>']
+    if yaw:
+        lines.append(f'      <rotation axisX="0" axisY="1" axisZ="0" angle="{fmt(yaw)}"/>')
+    if entity:
+        ename, mesh, shadows = entity
+        shadow = '' if shadows else ' castShadows="false"'
+        lines.append(f'      <entity name="{ename}" meshFile="{mesh}" static="true"{shadow}/>')
+    if light:
+        r, g, b, rng = light
+        lines += [f'      <light name="{name}_L" type="point" castShadows="false">',
+                  f'        <colourDiffuse r="{r}" g="{g}" b="{b}"/>',
+                  '        <colourSpecular r="0.3" g="0.3" b="0.3"/>',
+                  f'        <lightAttenuation range="{rng}" constant="1" linear="0.05" quadratic="0.01"/>',
+                  '      </light>']
+    lines.append('    </node>')
+    return lines
+
+
+def scene_xml(sx, sz, objects, lights):
+    prefix = f"{sx}_{sz}_"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<!-- Sector {sx},{sz}: made by tools/world/make_world.py -->',
+             '<scene formatVersion="1.0" author="Kelvanor">',
+             '  <nodes>']
+    lines += node_xml(prefix + "Boden", 0, 0, 0, 0,
+                      (prefix + "Boden_col", f"Boden_{sx}_{sz}.mesh", False))
+    counts = {}
+    for kind, x, z, yaw in objects:
+        visual, collision, _, sink = KINDS[kind]
+        counts[kind] = counts.get(kind, 0) + 1
+        name = f"{prefix}{kind}_{counts[kind]}"
+        y = ground_y(sx, sz, x, z) - sink
+        if collision == visual:
+            lines += node_xml(name, x, y, z, yaw, (name + "_col", visual, True))
+            continue
+        lines += node_xml(name, x, y, z, yaw, (name, visual, True))
+        if collision:
+            lines += node_xml(name + "_col", x, y, z, yaw, (name + "_col", collision, False))
+    for n, (x, z) in enumerate(lights, 1):
+        lines += node_xml(f"{prefix}Laterne_{n}", x, ground_y(sx, sz, x, z) + 3.0, z, 0,
+                          light=("1", "0.8", "0.5", "25"))
+    lines += ['  </nodes>', '</scene>', '']
+    return "\n".join(lines)
+
+
+def atmosphere(far, ambient, fog_density, fog_colour):
+    return ["ATMOSPHAERE", fmt(far), "0", " ".join(map(fmt, ambient)), "1", "0", fmt(fog_density),
+            " ".join(map(fmt, fog_colour))]
+
+
+def sector_text(sx, sz, scene_name, extra):
+    region = sector_file(sx, sz).split("/")[1]
+    lines = [f"# Sector {sx},{sz} ({region}): made by tools/world/make_world.py;",
+             f"# records below the line \"{HAND_MARK}\" are kept when it runs again.", ""]
+    if region == "Generic_Wald":
+        lines += atmosphere(1200, (0.25, 0.25, 0.3), 0.003, (0.45, 0.5, 0.55))
+        music = ("Data\\SFX\\Musik\\Wald.mp3", "0.5")
+    elif region == "Fichtenburg":
+        lines += atmosphere(2000, (0.35, 0.33, 0.33), 0.0015, (0.65, 0.65, 0.7))
+        music = ("Data/SFX/Musik/Fichtenburg.ogg", "0.6")
+    elif max(abs(sx - 1000), abs(sz - 1000)) <= 1:
+        lines += atmosphere(2000, (0.35, 0.35, 0.4), 0.0012, (0.7, 0.75, 0.8))
+        music = ("Data/SFX/Musik/Holzfaellerdorf.ogg", "0.6")
+    else:
+        lines += atmosphere(2000, (0.3, 0.32, 0.35), 0.0018, (0.6, 0.68, 0.7))
+        music = ("Data\\SFX\\Musik\\Wald.mp3", "0.5")
+    material, distance, curvature, tiling = SKY
+    lines += ["", "SKYDOME", material, str(distance), str(curvature), str(tiling)]
+    lines += ["", "MUSIK", music[0], music[1], "1"]
+    lines += ["", "SZENE", scene_name]
+    for block in extra:
+        lines += [""] + block
+    return "\n".join(lines) + "\n"
+
+
+def village_records(sx, sz):
+    blocks = []
+    for name, mesh, (x, z), box, mass in VILLAGE_MODELS:
+        blocks.append(["MODELL", f"{sx}_{sz}_{name}", mesh,
+                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z))} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
+                       " ".join(map(fmt, box)), fmt(mass)])
+    blocks.append(elevator(sx, sz, VILLAGE, "Turm"))
+    return blocks
+
+
+def elevator(sx, sz, layout, tower_kind):
+    """From the lift at the tower's foot up to its platform, and back."""
+    lift = next((x, z) for kind, x, z, _ in layout if kind == "Aufzug")
+    tower = next((x, z) for kind, x, z, _ in layout if kind == tower_kind)
+    low = ground_y(sx, sz, *lift)
+    high = ground_y(sx, sz, *tower) + TOWER_TOP
+    return ["ELEVATOR",
+            f"{fmt(lift[0])} {fmt(low + 1)} {fmt(lift[1])} 1.5",
+            f"{fmt(tower[0])} {fmt(high + 1)} {fmt(tower[1])} 1.5"]
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(text.encode("ascii"))
+
+
+def keep_hand_part(path, text):
+    if path.exists():
+        old = path.read_text(encoding="latin-1")
+        if HAND_MARK + "\n" in old:
+            return text + HAND_MARK + "\n" + old.split(HAND_MARK + "\n", 1)[1]
+    return text + HAND_MARK + "\n"
+
+
+def main():
+    for sx, sz in terrain.demo_sectors():
+        scene_name = f"sektor_{sx}_{sz}.scene"
+        extra = []
+        if (sx, sz) == terrain.START:
+            objects, lights = VILLAGE, VILLAGE_LIGHTS
+            extra = village_records(sx, sz)
+        elif (sx, sz) == terrain.CASTLE:
+            objects, lights = CASTLE, CASTLE_LIGHTS
+            extra = [elevator(sx, sz, CASTLE, "Turm")]
+        else:
+            objects, lights = scatter(sx, sz), []
+        write(GAME / "Data" / "Scenes" / scene_name, scene_xml(sx, sz, objects, lights))
+        target = GAME / sector_file(sx, sz)
+        write(target, keep_hand_part(target, sector_text(sx, sz, scene_name, extra)))
+    print(f"make_world: {len(terrain.demo_sectors())} sectors")
+
+
+if __name__ == "__main__":
+    main()
