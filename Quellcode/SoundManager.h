@@ -20,6 +20,9 @@ class SoundManager {
   bool startBattleMusic();
   bool playSound(const std::string& file, float volume);
 
+  // Stops the music and lets it go (also used to restart musicName from its beginning).
+  void stopMusic();
+
   audio::DevicePtr device;
   audio::SoundPtr music;   // sector or battle music now playing; null before the first
   audio::SoundPtr effect;  // the last effect

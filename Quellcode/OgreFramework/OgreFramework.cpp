@@ -7,6 +7,7 @@
 #include <OIS/OIS.h>
 
 #include <exception>
+#include <filesystem>
 
 #include "Platform/Console.h"
 #include "Platform/Random.h"
@@ -81,6 +82,27 @@ OgreFramework::~OgreFramework() {
   log = nullptr;
 }
 
+void OgreFramework::loadPlugins() {
+  // Loaded one by one, so that one broken entry is reported and the others still load.
+  Ogre::ConfigFile config;
+  try {
+    config.load("plugins.cfg");
+  } catch (const Ogre::Exception& e) {
+    reportSetupProblem(log, "plugins.cfg could not be read: " + e.getDescription());
+    return;
+  }
+  const std::string folder = config.getSetting("PluginFolder");
+  for (const std::string& plugin : config.getMultiSetting("Plugin")) {
+    const std::string path = folder.empty() ? plugin : folder + "/" + plugin;
+    try {
+      root->loadPlugin(path);
+    } catch (const Ogre::Exception& e) {
+      reportSetupProblem(log, "plugins.cfg: the plug-in '" + plugin +
+                                  "' could not be loaded: " + e.getDescription());
+    }
+  }
+}
+
 void OgreFramework::addResourceLocations() {
   Ogre::ConfigFile config;
   try {
@@ -92,6 +114,12 @@ void OgreFramework::addResourceLocations() {
   Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
   for (const auto& section : config.getSettingsBySection()) {
     for (const auto& setting : section.second) {
+      // The engine takes a missing folder without a word; the player should hear of it.
+      if (setting.first == "FileSystem" && !std::filesystem::is_directory(setting.second)) {
+        reportSetupProblem(log, "resources.cfg: the folder '" + setting.second + "' of group '" +
+                                    section.first + "' does not exist.");
+        continue;
+      }
       try {
         groups.addResourceLocation(setting.second, setting.first, section.first);
       } catch (const Ogre::Exception& e) {
@@ -130,9 +158,10 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     log = Ogre::LogManager::getSingleton().createLog("OgreLogfile.log", true, true, false);
     log->setDebugOutputEnabled(false);
 
-    // 2. The root.
-    root = new Ogre::Root("plugins.cfg", "ogre.cfg", "Ogre.log");
+    // 2. The root, with the plug-ins of "plugins.cfg".
+    root = new Ogre::Root("", "ogre.cfg", "Ogre.log");
     Ogre::Math::SetRandomValueProvider(&gameRandom);
+    loadPlugins();
 
     // 3. The resource locations.
     addResourceLocations();

@@ -95,6 +95,7 @@ class OgreFramework : public OgreBites::TrayListener, public Ogre::Singleton<Ogr
   // The physics world stepped at 120 Hz from a frame listener.
   void initPhysics();
   void shutdownPhysics();
+  void loadPlugins();
   void addResourceLocations();
   void createInput(OIS::KeyListener* keyListener, OIS::MouseListener* mouseListener);
 

@@ -99,6 +99,7 @@ std::string SkySystem::makeMaterial(const std::string& name, bool blend, const s
   Ogre::MaterialManager& materials = Ogre::MaterialManager::getSingleton();
   if (materials.getByName(name, Group)) return name;
   Ogre::MaterialPtr material = materials.create(name, Group);
+  if (material->getNumTechniques() == 0) material->createTechnique()->createPass();
   Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
   pass->setLightingEnabled(false);
   pass->setDepthCheckEnabled(false);
@@ -244,6 +245,8 @@ void SkySystem::updateDisc(Ogre::ManualObject* object, const Ogre::Vector3& dire
 }
 
 void SkySystem::createClouds() {
+  // Textures need a render system; without one (headless) there are no clouds.
+  if (!Ogre::TextureManager::getSingletonPtr()) return;
   const std::string textureName = "KelvanorSky/CloudTexture";
   Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
   if (!textures.getByName(textureName, Group)) {
