@@ -8,15 +8,16 @@
 
 #include <exception>
 #include <filesystem>
+#include <cassert>
 
 #include "Platform/Console.h"
 #include "Platform/Random.h"
 #include "Sky/SkySystem.h"
 
-template <>
-kelvanor::OgreFramework* Ogre::Singleton<kelvanor::OgreFramework>::msSingleton = nullptr;
-
 namespace kelvanor {
+
+OgreFramework* OgreFramework::instance_ = nullptr;
+
 namespace {
 
 // The engine's random values come from the game's one generator.
@@ -43,7 +44,10 @@ void advanceGameClock(float& hour, float& minute, float timeScale, double millis
   if (hour > 24) hour -= 24;
 }
 
-OgreFramework::OgreFramework(Game* game_) : game(game_) {}
+OgreFramework::OgreFramework(Game* game_) : game(game_) {
+  assert(!instance_ && "there is one framework");
+  instance_ = this;
+}
 
 OgreFramework::~OgreFramework() {
   // The tray manager goes before the overlay system, and both before the root.
@@ -80,6 +84,7 @@ OgreFramework::~OgreFramework() {
   Ogre::Math::SetRandomValueProvider(nullptr);
   if (ownsLogManager_) delete Ogre::LogManager::getSingletonPtr();
   log = nullptr;
+  instance_ = nullptr;
 }
 
 void OgreFramework::loadPlugins() {

@@ -4,7 +4,6 @@
 // reached by every part through getSingletonPtr().
 #include <OgreTrays.h>
 #include <OgreFrameListener.h>
-#include <OgreSingleton.h>
 #include <OgreVector.h>
 #include <OIS/OISKeyboard.h>
 #include <OIS/OISMouse.h>
@@ -41,10 +40,18 @@ class Game;
 // wraps into the hour at most once per call; the hour runs 1 … 24.
 void advanceGameClock(float& hour, float& minute, float timeScale, double milliseconds);
 
-class OgreFramework : public OgreBites::TrayListener, public Ogre::Singleton<OgreFramework> {
+// The one instance registers itself when made and leaves when deleted. (Ogre::Singleton would
+// cast to this class before it is built, which the sanitizers rightly refuse.)
+class OgreFramework : public OgreBites::TrayListener {
  public:
   explicit OgreFramework(Game* game);
   ~OgreFramework() override;
+  OgreFramework(const OgreFramework&) = delete;
+  OgreFramework& operator=(const OgreFramework&) = delete;
+
+  // Null before the framework is made and after it is deleted.
+  static OgreFramework* getSingletonPtr() { return instance_; }
+  static OgreFramework& getSingleton() { return *instance_; }
 
   // The whole set-up; true when the player confirmed the configuration dialog.
   bool initOgre(const std::string& windowTitle, OIS::KeyListener* keyListener,
@@ -99,6 +106,7 @@ class OgreFramework : public OgreBites::TrayListener, public Ogre::Singleton<Ogr
   void addResourceLocations();
   void createInput(OIS::KeyListener* keyListener, OIS::MouseListener* mouseListener);
 
+  static OgreFramework* instance_;
   Ogre::FrameListener* physicsListener_ = nullptr;  // for the physics layer, if it needs one
   bool ownsLogManager_ = false;
 };

@@ -4,7 +4,7 @@ import signal
 import sys
 import time
 
-from kvgame import GameSession, fail_unless, run_cases
+from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cases
 
 # The upper part of the view: sky, whatever stands on the ground.
 SKY = (0.0, 0.0, 1.0, 0.4)
@@ -103,11 +103,46 @@ def interrupt():
         fail_unless(code == -signal.SIGINT, "Ctrl+C did not end the game (exit %r)" % code)
 
 
+def window_closed():
+    with GameSession("window_closed") as game:
+        started(game)
+        game.close_window("Kelvanor")
+        code = game.wait_for_exit(30)
+        check_clean_end(game, code)
+        check_engine_log_in_order(game, ["Start main loop...", "Main loop quit", "Shutdown OGRE..."])
+
+
+def broken_configuration():
+    """A plug-in that is not there, a resource folder that is not there and no title music:
+    each is reported, and the game runs all the same."""
+    folder = mirror_game_dir(
+        ARTEFACTS / "broken_configuration-game",
+        edits={"plugins.cfg": lambda text: text + "Plugin=Codec_Missing\n",
+               "resources.cfg": lambda text: text.replace(
+                   "[General]\n", "[General]\nFileSystem=Data/NoSuchFolder\n")},
+        missing=["Data/SFX/Musik/main_theme.mp3"])
+    with GameSession("broken_configuration", game_dir=folder) as game:
+        started(game)
+        lines = game.console_lines()
+        fail_unless(any(l.startswith("plugins.cfg: the plug-in 'Codec_Missing' could not be loaded")
+                        for l in lines), "the missing plug-in was not reported")
+        fail_unless("resources.cfg: the folder 'Data/NoSuchFolder' of group 'General' does not exist."
+                    in lines, "the missing resource folder was not reported")
+        logbuch = game.game_file("LOGBUCH.log") or ""
+        fail_unless("Sound file could not be opened: Data/SFX/Musik/main_theme.mp3" in logbuch,
+                    "the missing music was not logged")
+        shot = game.screenshot("running")
+        fail_unless(shot.stddev() > 8, "nothing drawn")
+        check_clean_end(game, game.stop())
+
+
 CASES = {
     "normal_run": normal_run,
     "cancelled_dialog": cancelled_dialog,
     "no_sound_device": no_sound_device,
     "interrupt": interrupt,
+    "window_closed": window_closed,
+    "broken_configuration": broken_configuration,
 }
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@ folder per case). The cases share game/, so ctest runs them one at a time (RESOU
 each gets a display of its own from Xvfb (-displayfd), so other programs' displays never clash.
 Python 3 standard library only; needs Xvfb, xdotool, xwininfo and ImageMagick (import, convert).
 """
+import ctypes
 import os
 import pathlib
 import re
@@ -120,9 +121,96 @@ class Picture:
         return total / max(n, 1)
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XConnection:
+    """A few Xlib calls that the command-line tools do not offer."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.POINTER(_Event)]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.handle = self.lib.XOpenDisplay(display.encode())
+        if not self.handle:
+            raise CaseFailure("cannot open display %s" % display)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.lib.XCloseDisplay(self.handle)
+        return False
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.handle, name.encode(), 0)
+
+    def send_delete(self, window):
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.atom("WM_PROTOCOLS")
+        event.xclient.format = 32
+        event.xclient.data[0] = self.atom("WM_DELETE_WINDOW")
+        self.lib.XSendEvent(self.handle, window, 0, 0, ctypes.byref(event))
+        self.lib.XFlush(self.handle)
+
+
+def mirror_game_dir(target, private=(), edits=None, missing=()):
+    """A working directory like game/ for a case that must change it: every entry of game/ is
+    linked, except the paths in `private` (relative, with their parent folders), which become
+    real folders of links or copied files; `edits` maps a relative file name to a function that
+    turns its text into the case's text (the file is copied first); the paths in `missing` are
+    left out."""
+    target = pathlib.Path(target)
+    shutil.rmtree(target, ignore_errors=True)
+    edits = edits or {}
+    keep_real = set()
+    for path in list(private) + list(edits) + list(missing):
+        parts = pathlib.PurePosixPath(path).parts
+        for i in range(1, len(parts) + 1):
+            keep_real.add("/".join(parts[:i]))
+
+    def fill(source, destination, relative):
+        destination.mkdir(parents=True, exist_ok=True)
+        for entry in sorted(source.iterdir()):
+            name = (relative + "/" + entry.name).lstrip("/")
+            if name in missing:
+                continue
+            if name in keep_real:
+                if entry.is_dir():
+                    fill(entry, destination / entry.name, name)
+                else:
+                    shutil.copy(entry, destination / entry.name)
+            elif name not in GAME_OUTPUTS:
+                (destination / entry.name).symlink_to(entry)
+
+    fill(GAME_DIR, target, "")
+    for name, edit in edits.items():
+        path = target / name
+        path.write_text(edit(path.read_text() if path.exists() else ""))
+    return target
+
+
 class GameSession:
-    def __init__(self, name, width=1280, height=1024):
+    def __init__(self, name, width=1280, height=1024, game_dir=None):
+        """game_dir: another working directory than game/ (see mirror_game_dir)."""
         self.name = name
+        self.game_dir = pathlib.Path(game_dir or GAME_DIR)
         self.size = (width, height)
         self.folder = ARTEFACTS / name
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -160,6 +248,11 @@ class GameSession:
                     raise CaseFailure("Xvfb did not start (see xvfb.txt)")
                 number += chunk
         self.display = ":" + number.decode().strip()
+        # A window manager would have made these; the engine only looks them up, and without
+        # them its window never hears of a close.
+        with XConnection(self.display) as x:
+            x.atom("WM_PROTOCOLS")
+            x.atom("WM_DELETE_WINDOW")
 
     def env(self, sound=True, extra=None):
         env = dict(os.environ)
@@ -178,15 +271,15 @@ class GameSession:
         with a marker left in LOGBUCH.log so a case can see that the game made it anew."""
         fail_unless(BINARY.exists(), "no program at %s" % BINARY)
         for name in GAME_OUTPUTS:
-            path = GAME_DIR / name
+            path = self.game_dir / name
             if path.exists():
                 path.unlink()
-        (GAME_DIR / "LOGBUCH.log").write_text("left over from before the run\n")
+        (self.game_dir / "LOGBUCH.log").write_text("left over from before the run\n")
         self.console_path = self.folder / "console.txt"
         self.errors_path = self.folder / "stderr.txt"
         self.started_at = time.time()
         self.process = subprocess.Popen(
-            [str(BINARY)], cwd=str(GAME_DIR), env=self.env(sound, env),
+            [str(BINARY)], cwd=str(self.game_dir), env=self.env(sound, env),
             stdin=subprocess.DEVNULL, stdout=open(self.console_path, "wb"),
             stderr=open(self.errors_path, "wb"), start_new_session=True)
 
@@ -226,7 +319,7 @@ class GameSession:
     def collect(self):
         """Copies the game's logs into the artefacts."""
         for name in GAME_OUTPUTS:
-            path = GAME_DIR / name
+            path = self.game_dir / name
             if path.exists():
                 shutil.copy(path, self.folder / name)
 
@@ -261,6 +354,13 @@ class GameSession:
 
     def cancel_dialog(self, timeout=60):
         self._press_dialog(CANCEL_AT, timeout)
+
+    def close_window(self, title="Kelvanor"):
+        """Asks the window to close, as a window manager's close button does."""
+        window = self.find_window(title)
+        fail_unless(window, "no window '%s' to close" % title)
+        with XConnection(self.display) as x:
+            x.send_delete(int(window))
 
     def key(self, name, times=1, pause=0.15):
         for _ in range(times):
@@ -301,7 +401,7 @@ class GameSession:
         return wait_until(seen, timeout, "console line '%s'" % text)
 
     def game_file(self, name):
-        path = GAME_DIR / name
+        path = self.game_dir / name
         return path.read_text(errors="replace") if path.exists() else None
 
     def engine_log_lines(self):
