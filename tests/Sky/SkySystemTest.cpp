@@ -24,8 +24,8 @@ class HeadlessEngine : public ::testing::Test {
   void TearDown() override {
     sky.reset();
     root->destroySceneManager(scene);
+    root.reset();  // its meshes go back to the buffer manager
     buffers.reset();
-    root.reset();
     logs.reset();
   }
   void makeSky(int year, int month, int day, int hour, int minute) {
