@@ -63,6 +63,16 @@ std::vector<float> cloudNoise(int size) {
   return result;
 }
 
+// The triangles of a grid of (rows + 1) × (columns + 1) vertices, row after row.
+void addGridTriangles(Ogre::ManualObject* object, int rows, int columns) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const Ogre::uint32 a = r * (columns + 1) + c, b = a + columns + 1;
+      object->triangle(a, b, a + 1);
+      object->triangle(a + 1, b, b + 1);
+    }
+}
+
 void basis(const Ogre::Vector3& d, Ogre::Vector3& u, Ogre::Vector3& v) {
   u = d.perpendicular();
   v = d.crossProduct(u);
@@ -121,12 +131,7 @@ void SkySystem::createDome() {
       dome_->position(domeVertex(r, s));
       dome_->colour(Ogre::ColourValue::Black);
     }
-  for (int r = 0; r < DomeRings; ++r)
-    for (int s = 0; s < DomeSegments; ++s) {
-      const Ogre::uint32 a = r * (DomeSegments + 1) + s, b = a + DomeSegments + 1;
-      dome_->triangle(a, b, a + 1);
-      dome_->triangle(a + 1, b, b + 1);
-    }
+  addGridTriangles(dome_, DomeRings, DomeSegments);
   dome_->end();
   dome_->setRenderQueueGroup(QueueDome);
   dome_->setCastShadows(false);
@@ -142,12 +147,7 @@ void SkySystem::updateDome() {
       dome_->position(p);
       dome_->colour(skyColour(state_, p));
     }
-  for (int r = 0; r < DomeRings; ++r)
-    for (int s = 0; s < DomeSegments; ++s) {
-      const Ogre::uint32 a = r * (DomeSegments + 1) + s, b = a + DomeSegments + 1;
-      dome_->triangle(a, b, a + 1);
-      dome_->triangle(a + 1, b, b + 1);
-    }
+  addGridTriangles(dome_, DomeRings, DomeSegments);
   dome_->end();
 }
 
@@ -272,12 +272,7 @@ void SkySystem::createClouds() {
       clouds_->colour(Ogre::ColourValue(1, 1, 1, 0));
       clouds_->textureCoord(0, 0);
     }
-  for (int z = 0; z < CloudGrid; ++z)
-    for (int x = 0; x < CloudGrid; ++x) {
-      const Ogre::uint32 a = z * (CloudGrid + 1) + x, b = a + CloudGrid + 1;
-      clouds_->triangle(a, b, a + 1);
-      clouds_->triangle(a + 1, b, b + 1);
-    }
+  addGridTriangles(clouds_, CloudGrid, CloudGrid);
   clouds_->end();
   clouds_->setRenderQueueGroup(QueueClouds);
   clouds_->setCastShadows(false);
@@ -302,12 +297,7 @@ void SkySystem::updateClouds() {
       clouds_->colour(Ogre::ColourValue(tint.r, tint.g, tint.b, fade * 0.9f));
       clouds_->textureCoord(px * 0.6f + drift, pz * 0.6f + drift * 0.3f);
     }
-  for (int z = 0; z < CloudGrid; ++z)
-    for (int x = 0; x < CloudGrid; ++x) {
-      const Ogre::uint32 a = z * (CloudGrid + 1) + x, b = a + CloudGrid + 1;
-      clouds_->triangle(a, b, a + 1);
-      clouds_->triangle(a + 1, b, b + 1);
-    }
+  addGridTriangles(clouds_, CloudGrid, CloudGrid);
   clouds_->end();
 }
 
