@@ -1,0 +1,239 @@
+#include "Game.h"
+
+#include <Ogre.h>
+
+#include <mutex>
+
+#include "EventManager.h"
+#include "OgreFramework/OgreFramework.h"
+#include "Platform/Console.h"
+#include "Platform/Files.h"
+#include "Scripting/ScriptShared.h"
+#include "Sky/SkySystem.h"
+#include "SoundManager.h"
+#include "UserInputManager.h"
+
+namespace kelvanor {
+namespace {
+
+void engineLog(const std::string& text) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework && framework->log) framework->log->logMessage(text, Ogre::LML_NORMAL);
+}
+
+}  // namespace
+
+Game::Game() { addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf."); }
+
+bool Game::init() {
+  // 1. Sound, and the title music when there is a device.
+  soundManager = new SoundManager();
+  if (soundManager->device)
+    soundManager->playMusic("Data/SFX/Musik/main_theme.mp3", true, 0.5f);
+  else
+    platform::consoleLine("Could not initialize Sound!");
+
+  // 2. Input.
+  inputManager = new UserInputManager();
+
+  // 3. The engine.
+  OgreFramework* framework = new OgreFramework(this);
+  if (!framework->initOgre("Kelvanor", inputManager, inputManager)) {
+    platform::consoleLine("Fehler beim Initialisieren der Grafikengine!");
+    return false;
+  }
+  engineLog("OgreFramework initialized!");
+
+  // 4. The script engine and the world manager come here.
+  // 5. The player (from its Player_Init: this game, size 0.5, a backpack of 8 × 8) comes here.
+  // 6. With a physics world: its size, −5000 … 5000 on each axis, comes here.
+  // 7. WorldManager::setCentre on the player's start sector comes here.
+
+  // 8. The info display.
+  infoDisplay = new InfoDisplay();
+
+  // 9. Game::loadQuests comes here.
+  platform::consoleLine("Spiel gestartet.");
+
+  // 10. The serializer on "Save/" with "Spieler" and "Quests" comes here.
+
+  // 11. The key commands.
+  registerKeyCommands();
+
+  // 12. OgreFramework::initGui ("Fehler beim Initialisieren der GUI!" on failure) comes here.
+  // 13. The status bar "STATUSLEISTE" comes here.
+  return true;
+}
+
+Game::FrameHooks Game::engineHooks() {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  FrameHooks hooks;
+  hooks.milliseconds = [framework] { return framework->timer->getMilliseconds(); };
+  hooks.windowClosed = [framework] {
+    return framework->renderWindow && framework->renderWindow->isClosed();
+  };
+  hooks.captureInput = [framework] {
+    if (framework->keyboard) framework->keyboard->capture();
+    if (framework->mouse) framework->mouse->capture();
+  };
+  hooks.updateOgre = [framework](double ms) { framework->updateOgre(ms); };
+  return hooks;
+}
+
+void Game::run() { runLoop(engineHooks()); }
+
+void Game::runLoop(const FrameHooks& hooks) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework->renderWindow) framework->renderWindow->resetStatistics();
+  engineLog("Start main loop...");
+  LoopState state;
+  while (!framework->shutdownRequested) {
+    // The frame holds the script threads off; between frames they take their turns.
+    std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
+    if (frame(state, hooks)) break;
+  }
+  engineLog("Main loop quit");
+  engineLog("Shutdown OGRE...");
+}
+
+bool Game::frame(LoopState& s, const FrameHooks& hooks) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+
+  // 1. A closed window ends the loop after this frame.
+  if (hooks.windowClosed && hooks.windowClosed()) s.quit = true;
+
+  // 2.
+  const unsigned long now = hooks.milliseconds();
+
+  // 3. With a player: the time of its death is noted here (once, when its state turns dead).
+
+  // 4. Input, unless the player's input-block counter is above 0 (then it counts down here).
+  const bool inputBlocked = false;
+  if (!inputBlocked) {
+    if (hooks.captureInput) hooks.captureInput();
+    if (inputManager) inputManager->fireHeldEvents();
+  }
+
+  // 5. With a player: its held direction, times 60 running or 40 walking, joins the mover's
+  //    velocity when it stands on the ground.
+  // 6. With a player: PhysicObject::update of its mover.
+
+  // 7.
+  events::eventManager->onFrame.fire();
+  // WorldManager::update comes here.
+
+  // 8.–10. The timers; strict comparisons, each restarting from this frame's time.
+  if (now > s.lastSecond + 1000) {
+    s.lastSecond = now;
+    events::eventManager->onSecond.fire();
+  }
+  if (now > s.lastScript + 500) {
+    s.lastScript = now;
+    // ScriptEngine::startNextScript comes here.
+  }
+  const double timeScale = framework ? framework->timeScale : 0.0;
+  if (static_cast<double>(now) > static_cast<double>(s.lastMinute) + 60000.0 / (timeScale + 2.0)) {
+    s.lastMinute = now;
+    events::eventManager->onGameMinute.fire();
+  }
+
+  // 11. Five seconds after the player's death the loop ends.
+  if (s.deathSeen && now > s.deathTime + 5000) s.quit = true;
+
+  // 12.
+  if (hooks.updateOgre) hooks.updateOgre(static_cast<double>(s.previousDuration));
+
+  // 13. The frame time: the average of the last three frames.
+  const unsigned long duration = hooks.milliseconds() - now;
+  s.previousDuration = duration;
+  s.ring[s.ringIndex] = static_cast<float>(duration) * 0.001f;
+  if (++s.ringIndex >= 3) s.ringIndex = 0;
+  frameTime = (s.ring[0] + s.ring[1] + s.ring[2]) / 3;
+  fps = frameTime == 0 ? 0 : 1 / frameTime;
+
+  // 14.
+  return s.quit;
+}
+
+void Game::shutdown() {
+  // 1. Scripts stop for good.
+  {
+    std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
+    Scripting::scriptsRunning = false;
+    Scripting::scriptsShuttingDown = true;
+  }
+  // 2. WindowManager::closeWindow("STATUSLEISTE") comes here; it must do nothing without a GUI.
+  // 3. Deleting the player, the world manager, the serializer and the script engine, each only
+  //    when present, comes here.
+  // 4. Deleting the quests (their slots set to null) comes here.
+
+  // 5.
+  delete infoDisplay;
+  infoDisplay = nullptr;
+
+  // 6. The grass impostor images left in the working directory.
+  platform::deleteFilesByPrefix(".", "Impostor");
+
+  // 7.
+  platform::consoleLine("Auf Wiedersehen!");
+}
+
+void Game::registerKeyCommands() {
+  auto& keys = events::eventManager->onKeyPressed;
+  using Keys = events::PressedKeys;
+  using Buttons = events::PressedButtons;
+  keys.addHandler(
+      "displayInfo",
+      [this](OIS::KeyCode, const Keys&, const Buttons&) {
+        if (infoDisplay) infoDisplay->display = false;
+      },
+      OIS::KC_N);
+  keys.addHandler(
+      "forwardTime", [this](OIS::KeyCode, const Keys&, const Buttons&) { advanceHour(); }, OIS::KC_T);
+  keys.addHandler(
+      "exit",
+      [](OIS::KeyCode, const Keys&, const Buttons&) {
+        if (OgreFramework* framework = OgreFramework::getSingletonPtr())
+          framework->shutdownRequested = true;
+      },
+      OIS::KC_ESCAPE);
+  // Serializer::saveAll, 200 ms, "Spielstand wurde gespeichert!" — with the save registry.
+  keys.addHandler(
+      "SaveGame", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F2);
+  // Serializer::loadAll, 200 ms, "Spielstand wurde geladen!" — with the save registry.
+  keys.addHandler(
+      "LoadGame", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F3);
+  // 200 ms, WorldManager::setCentre(1000, 1000), "Ins Holzfällerdorf teleportiert!" — with the
+  // world grid.
+  keys.addHandler(
+      "BeamStartpoint", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F4);
+  // 200 ms, WorldManager::setCentre(995, 1010), "Nach Fichtenburg teleportiert!" — with the
+  // world grid.
+  keys.addHandler(
+      "BeamFichtenburg", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F5);
+}
+
+void Game::advanceHour() {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (!framework) return;
+  // No wrap here: the next clock update wraps an hour above 24.
+  framework->hour += 1;
+  if (framework->sky)
+    framework->sky->getUniversalClock().setGregorianDateTime(
+        static_cast<int>(framework->year), static_cast<int>(framework->month),
+        static_cast<int>(framework->day), static_cast<int>(framework->hour),
+        static_cast<int>(framework->minute), 0);
+  const int minuteOfDay = static_cast<int>((framework->hour - 1) * 60 + framework->minute);
+  if (minuteOfDay >= 1440 && minuteOfDay <= 1499) {
+    // ScriptEngine::rearmSchedule (the schedule of the new day) comes here.
+  }
+  addMessage(L"Eine Stunde gewartet!");
+}
+
+void Game::addMessage(std::wstring text) {
+  if (messages.size() > 30) messages.erase(messages.begin());
+  ++messageCounter;
+  messages[messageCounter] = std::move(text);
+}
+
+}  // namespace kelvanor

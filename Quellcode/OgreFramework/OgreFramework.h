@@ -1,0 +1,114 @@
+#pragma once
+// The engine side of the game: root, log, window, scene manager, camera and viewport, keyboard
+// and mouse, the physics world, the sky, the tray manager, and the game clock. One instance,
+// reached by every part through getSingletonPtr().
+#include <OgreTrays.h>
+#include <OgreFrameListener.h>
+#include <OgreVector.h>
+#include <OIS/OISKeyboard.h>
+#include <OIS/OISMouse.h>
+
+#include <string>
+
+namespace Ogre {
+class Camera;
+class Entity;
+class Log;
+class OverlaySystem;
+class RenderWindow;
+class Root;
+class SceneManager;
+class Timer;
+class Viewport;
+}  // namespace Ogre
+namespace OIS {
+class InputManager;
+}
+namespace kelvanor::physics {
+class World;
+class Body;
+}  // namespace kelvanor::physics
+namespace kelvanor::sky {
+class SkySystem;
+}
+
+namespace kelvanor {
+
+class Game;
+
+// The game clock as the frame advances it: the minute grows by time scale × ms × 0.00001667, and
+// wraps into the hour at most once per call; the hour runs 1 … 24.
+void advanceGameClock(float& hour, float& minute, float timeScale, double milliseconds);
+
+// The one instance registers itself when made and leaves when deleted. (Ogre::Singleton would
+// cast to this class before it is built, which the sanitizers rightly refuse.)
+class OgreFramework : public OgreBites::TrayListener {
+ public:
+  explicit OgreFramework(Game* game);
+  ~OgreFramework() override;
+  OgreFramework(const OgreFramework&) = delete;
+  OgreFramework& operator=(const OgreFramework&) = delete;
+
+  // Null before the framework is made and after it is deleted.
+  static OgreFramework* getSingletonPtr() { return instance_; }
+  static OgreFramework& getSingleton() { return *instance_; }
+
+  // The whole set-up; true when the player confirmed the configuration dialog.
+  bool initOgre(const std::string& windowTitle, OIS::KeyListener* keyListener,
+                OIS::MouseListener* mouseListener);
+  // One frame: sky, game clock, frame statistics, window messages, rendering.
+  void updateOgre(double milliseconds);
+
+  // The distance to the nearest body along origin + direction × length, scaled by the length of
+  // the direction (not normalised); −1 without a hit or without a physics world.
+  float castRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length);
+  // An entity on a node of its own under the scene's root, with a body when `collision` is set
+  // (box ≤ 0 on all three axes: static body from the mesh; else a box of that size and mass).
+  // Null without a physics world.
+  Ogre::Entity* createModel(kelvanor::physics::Body*& body, const std::string& entityName,
+                            const std::string& meshName, float x, float y, float z, float scaleX,
+                            float scaleY, float scaleZ, float pitch, float yaw, float roll,
+                            bool collision, float boxX, float boxY, float boxZ, float mass);
+
+  // Far clip, fog and the least ambient light of the sky; false without viewport, scene or sky.
+  bool setAtmosphere(float farClipDistance, bool fog, float fogDensity, float fogRed,
+                     float fogGreen, float fogBlue, float ambientRed, float ambientGreen,
+                     float ambientBlue);
+  // The scene manager's sky dome from a material of the group "General"; false without scene.
+  bool setSkyDome(const std::string& materialName, float distance, float curvature, float tiling);
+
+  Ogre::Log* log = nullptr;  // "OgreLogfile.log"
+  Ogre::Timer* timer = nullptr;
+  OIS::Keyboard* keyboard = nullptr;
+  OIS::Mouse* mouse = nullptr;
+  sky::SkySystem* sky = nullptr;
+  Ogre::Viewport* viewport = nullptr;
+  Ogre::SceneManager* sceneManager = nullptr;  // "SceneManager"
+  kelvanor::physics::World* physicsWorld = nullptr;
+  Ogre::RenderWindow* renderWindow = nullptr;
+  Game* game = nullptr;
+  Ogre::Camera* camera = nullptr;  // "Camera"
+  float timeScale = 0;             // speed of the game clock: 20 after set-up
+  float year = 0, month = 0, day = 0, hour = 0, minute = 0;  // hour counted 1 … 24
+  Ogre::Root* root = nullptr;
+  double lastFrameMilliseconds = 0;
+  OIS::InputManager* inputManager = nullptr;
+  OgreBites::TrayManager* trayManager = nullptr;  // "TrayMgr"
+  Ogre::FrameEvent frameEvent{};
+  bool shutdownRequested = false;  // the loop ends before its next frame
+  Ogre::OverlaySystem* overlaySystem = nullptr;  // needed by the tray manager
+
+ private:
+  // The physics world stepped at 120 Hz from a frame listener.
+  void initPhysics();
+  void shutdownPhysics();
+  void loadPlugins();
+  void addResourceLocations();
+  void createInput(OIS::KeyListener* keyListener, OIS::MouseListener* mouseListener);
+
+  static OgreFramework* instance_;
+  Ogre::FrameListener* physicsListener_ = nullptr;  // for the physics layer, if it needs one
+  bool ownsLogManager_ = false;
+};
+
+}  // namespace kelvanor

@@ -1,0 +1,149 @@
+"""The end-to-end cases of the game's start, run and end; `python3 cases.py NAME` runs one.
+Each case's console output, logs and screenshots stay in the artefacts folder (see kvgame.py)."""
+import signal
+import sys
+import time
+
+from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cases
+
+# The upper part of the view: sky, whatever stands on the ground.
+SKY = (0.0, 0.0, 1.0, 0.4)
+
+
+def check_engine_log_in_order(game, lines):
+    log = game.engine_log_lines()
+    position = -1
+    for line in lines:
+        fail_unless(line in log[position + 1:], "engine log lacks '%s' (after %s)" %
+                    (line, lines[:lines.index(line)]))
+        position = log.index(line, position + 1)
+
+
+def check_clean_end(game, code):
+    fail_unless(code == 0, "exit code %r, not 0" % code)
+    fail_unless("Auf Wiedersehen!" in game.console_lines(), "no 'Auf Wiedersehen!' on the console")
+
+
+def check_logbuch_made_anew(game):
+    text = game.game_file("LOGBUCH.log")
+    fail_unless(text is not None, "no LOGBUCH.log")
+    fail_unless("left over from before the run" not in text, "LOGBUCH.log was not started anew")
+
+
+def started(game, sound=True):
+    game.start(sound=sound)
+    game.accept_dialog()
+    game.wait_for_window("Kelvanor")
+    game.wait_for_engine_log("Start main loop...")
+    time.sleep(2)  # a few frames
+
+
+def normal_run():
+    with GameSession("normal_run") as game:
+        started(game)
+        fail_unless("Could not initialize Sound!" not in game.console_lines(),
+                    "the dummy sound device was not opened")
+        fail_unless("Spiel gestartet." in game.console_lines(), "no 'Spiel gestartet.'")
+        first = game.screenshot("start")
+        fail_unless(first.stddev() > 8 and first.colour_count() > 50,
+                    "the picture is (nearly) one flat colour: spread %.1f, %d colours" %
+                    (first.stddev(), first.colour_count()))
+        fail_unless(max(first.mean(SKY)) > 40, "the sky is black: %s" % (first.mean(SKY),))
+
+        # The sky's colours run on by themselves, slowly (the clouds drift faster, so the average
+        # colour is compared); T moves the clock on by whole hours.
+        time.sleep(2.5)
+        drift = game.screenshot("later")
+        game.key("t", times=8, pause=0.3)
+        time.sleep(1.5)
+        forward = game.screenshot("after-t")
+        by_itself = first.colour_shift(drift)
+        by_t = drift.colour_shift(forward)
+        fail_unless(by_t > 10 and by_t > 4 * by_itself,
+                    "T did not move the sky on: change %.2f after T, %.2f by itself" %
+                    (by_t, by_itself))
+
+        code = game.stop()
+        check_clean_end(game, code)
+        check_engine_log_in_order(game, ["OgreFramework initialized!", "Start main loop...",
+                                         "Main loop quit", "Shutdown OGRE..."])
+        check_logbuch_made_anew(game)
+
+
+def cancelled_dialog():
+    with GameSession("cancelled_dialog") as game:
+        game.start()
+        game.cancel_dialog()
+        code = game.wait_for_exit(60)
+        lines = game.console_lines()
+        fail_unless("Fehler beim Initialisieren der Grafikengine!" in lines,
+                    "no 'Fehler beim Initialisieren der Grafikengine!'")
+        check_clean_end(game, code)
+        fail_unless("Start main loop..." not in game.engine_log_lines(), "the loop ran")
+        fail_unless("Spiel gestartet." not in lines, "the game went on after the failure")
+        check_logbuch_made_anew(game)
+
+
+def no_sound_device():
+    with GameSession("no_sound_device") as game:
+        started(game, sound=False)
+        fail_unless("Could not initialize Sound!" in game.console_lines(),
+                    "no 'Could not initialize Sound!'")
+        shot = game.screenshot("running")
+        fail_unless(shot.stddev() > 8, "nothing drawn without sound")
+        code = game.stop()
+        check_clean_end(game, code)
+
+
+def interrupt():
+    with GameSession("interrupt") as game:
+        started(game)
+        game.send_signal(signal.SIGINT)
+        code = game.wait_for_exit(15)
+        fail_unless(code == -signal.SIGINT, "Ctrl+C did not end the game (exit %r)" % code)
+
+
+def window_closed():
+    with GameSession("window_closed") as game:
+        started(game)
+        game.close_window("Kelvanor")
+        code = game.wait_for_exit(30)
+        check_clean_end(game, code)
+        check_engine_log_in_order(game, ["Start main loop...", "Main loop quit", "Shutdown OGRE..."])
+
+
+def broken_configuration():
+    """A plug-in that is not there, a resource folder that is not there and no title music:
+    each is reported, and the game runs all the same."""
+    folder = mirror_game_dir(
+        ARTEFACTS / "broken_configuration-game",
+        edits={"plugins.cfg": lambda text: text + "Plugin=Codec_Missing\n",
+               "resources.cfg": lambda text: text.replace(
+                   "[General]\n", "[General]\nFileSystem=Data/NoSuchFolder\n")},
+        missing=["Data/SFX/Musik/main_theme.mp3"])
+    with GameSession("broken_configuration", game_dir=folder) as game:
+        started(game)
+        lines = game.console_lines()
+        fail_unless(any(l.startswith("plugins.cfg: the plug-in 'Codec_Missing' could not be loaded")
+                        for l in lines), "the missing plug-in was not reported")
+        fail_unless("resources.cfg: the folder 'Data/NoSuchFolder' of group 'General' does not exist."
+                    in lines, "the missing resource folder was not reported")
+        logbuch = game.game_file("LOGBUCH.log") or ""
+        fail_unless("Sound file could not be opened: Data/SFX/Musik/main_theme.mp3" in logbuch,
+                    "the missing music was not logged")
+        shot = game.screenshot("running")
+        fail_unless(shot.stddev() > 8, "nothing drawn")
+        check_clean_end(game, game.stop())
+
+
+CASES = {
+    "normal_run": normal_run,
+    "cancelled_dialog": cancelled_dialog,
+    "no_sound_device": no_sound_device,
+    "interrupt": interrupt,
+    "window_closed": window_closed,
+    "broken_configuration": broken_configuration,
+}
+
+if __name__ == "__main__":
+    sys.exit(run_cases(CASES, sys.argv))

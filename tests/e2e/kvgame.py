@@ -1,0 +1,439 @@
+"""Drives the real game under a virtual X server, as a person at the keyboard would.
+
+Use from a test case (see cases.py):
+
+    from kvgame import GameSession, fail_unless
+
+    with GameSession("my_case") as game:          # own Xvfb display, artefacts in build tree
+        game.start(sound=True)                     # build/bin/Kelvanor in game/, Mesa software GL
+        game.accept_dialog()                       # clicks Accept in "Rendering Settings"
+        game.wait_for_window()                     # the window "Kelvanor" is up
+        game.wait_for_engine_log("Start main loop...")
+        shot = game.screenshot("first")            # PNG kept as an artefact; shot.stddev() …
+        game.key("t")                              # xdotool key names: t, Escape, F2, shift+w …
+        game.hold_key("w", 1.5)
+        game.move_mouse(640, 512); game.click(1)
+        game.wait_for_console("Spiel gestartet.")
+        code = game.wait_for_exit()                # or game.stop() / game.send_signal(...)
+        fail_unless(code == 0, "exit code %r" % code)
+
+Environment (ctest sets it): KELVANOR_BINARY (the program), KELVANOR_GAME_DIR (its working
+directory), KELVANOR_ARTEFACTS (where each case keeps console output, logs and screenshots, one
+folder per case). The cases share game/, so ctest runs them one at a time (RESOURCE_LOCK);
+each gets a display of its own from Xvfb (-displayfd), so other programs' displays never clash.
+Python 3 standard library only; needs Xvfb, xdotool, xwininfo and ImageMagick (import, convert).
+"""
+import ctypes
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+SOURCE = HERE.parent.parent
+BINARY = pathlib.Path(os.environ.get("KELVANOR_BINARY", SOURCE / "build" / "bin" / "Kelvanor"))
+GAME_DIR = pathlib.Path(os.environ.get("KELVANOR_GAME_DIR", SOURCE / "game"))
+ARTEFACTS = pathlib.Path(os.environ.get("KELVANOR_ARTEFACTS", SOURCE / "build" / "e2e"))
+
+DIALOG_TITLE = "Rendering Settings"
+# Inside the 500 × 380 dialog; Return does not press them.
+ACCEPT_AT = (446, 353)
+CANCEL_AT = (376, 353)
+
+# The files the game writes into its working directory.
+GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log")
+
+
+class CaseFailure(AssertionError):
+    pass
+
+
+def fail_unless(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls until predicate() gives a true value, and returns it; fails after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise CaseFailure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Picture:
+    """A screenshot's pixels (RGB), with the few measures the cases need."""
+
+    def __init__(self, path):
+        self.path = pathlib.Path(path)
+        data = subprocess.run(["convert", str(self.path), "ppm:-"], check=True,
+                              stdout=subprocess.PIPE).stdout
+        # P6 header: magic, width, height, maximum, then the bytes.
+        fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        self.width, self.height = int(fields.group(1)), int(fields.group(2))
+        self.pixels = data[fields.end():]
+
+    def samples(self, box=None, step=8):
+        """(r, g, b) of every step-th pixel in box = (x0, y0, x1, y1), fractions of the picture."""
+        x0, y0, x1, y1 = box or (0, 0, 1, 1)
+        xs = range(int(x0 * self.width), int(x1 * self.width), step)
+        for y in range(int(y0 * self.height), int(y1 * self.height), step):
+            row = y * self.width * 3
+            for x in xs:
+                i = row + x * 3
+                yield self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+    def mean(self, box=None):
+        total, n = [0, 0, 0], 0
+        for r, g, b in self.samples(box):
+            total[0] += r
+            total[1] += g
+            total[2] += b
+            n += 1
+        return tuple(t / max(n, 1) for t in total)
+
+    def stddev(self, box=None):
+        """Spread of the brightness; 0 for one flat colour."""
+        values = [(r + g + b) / 3 for r, g, b in self.samples(box)]
+        mean = sum(values) / max(len(values), 1)
+        return (sum((v - mean) ** 2 for v in values) / max(len(values), 1)) ** 0.5
+
+    def colour_count(self, box=None):
+        return len(set(self.samples(box)))
+
+    def colour_shift(self, other, box=None):
+        """How far the average colour moved against another picture (sum over the channels)."""
+        return sum(abs(a - b) for a, b in zip(self.mean(box), other.mean(box)))
+
+    def difference(self, other, box=None):
+        """Mean absolute difference per channel against another picture of the same size."""
+        total, n = 0, 0
+        for a, b in zip(self.samples(box), other.samples(box)):
+            total += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
+            n += 3
+        return total / max(n, 1)
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class XConnection:
+    """A few Xlib calls that the command-line tools do not offer."""
+
+    def __init__(self, display):
+        self.lib = ctypes.CDLL("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.POINTER(_Event)]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.handle = self.lib.XOpenDisplay(display.encode())
+        if not self.handle:
+            raise CaseFailure("cannot open display %s" % display)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.lib.XCloseDisplay(self.handle)
+        return False
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.handle, name.encode(), 0)
+
+    def send_delete(self, window):
+        event = _Event()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.atom("WM_PROTOCOLS")
+        event.xclient.format = 32
+        event.xclient.data[0] = self.atom("WM_DELETE_WINDOW")
+        self.lib.XSendEvent(self.handle, window, 0, 0, ctypes.byref(event))
+        self.lib.XFlush(self.handle)
+
+
+def mirror_game_dir(target, private=(), edits=None, missing=()):
+    """A working directory like game/ for a case that must change it: every entry of game/ is
+    linked, except the paths in `private` (relative, with their parent folders), which become
+    real folders of links or copied files; `edits` maps a relative file name to a function that
+    turns its text into the case's text (the file is copied first); the paths in `missing` are
+    left out."""
+    target = pathlib.Path(target)
+    shutil.rmtree(target, ignore_errors=True)
+    edits = edits or {}
+    keep_real = set()
+    for path in list(private) + list(edits) + list(missing):
+        parts = pathlib.PurePosixPath(path).parts
+        for i in range(1, len(parts) + 1):
+            keep_real.add("/".join(parts[:i]))
+
+    def fill(source, destination, relative):
+        destination.mkdir(parents=True, exist_ok=True)
+        for entry in sorted(source.iterdir()):
+            name = (relative + "/" + entry.name).lstrip("/")
+            if name in missing:
+                continue
+            if name in keep_real:
+                if entry.is_dir():
+                    fill(entry, destination / entry.name, name)
+                else:
+                    shutil.copy(entry, destination / entry.name)
+            elif name not in GAME_OUTPUTS:
+                (destination / entry.name).symlink_to(entry)
+
+    fill(GAME_DIR, target, "")
+    for name, edit in edits.items():
+        path = target / name
+        path.write_text(edit(path.read_text() if path.exists() else ""))
+    return target
+
+
+class GameSession:
+    def __init__(self, name, width=1280, height=1024, game_dir=None):
+        """game_dir: another working directory than game/ (see mirror_game_dir)."""
+        self.name = name
+        self.game_dir = pathlib.Path(game_dir or GAME_DIR)
+        self.size = (width, height)
+        self.folder = ARTEFACTS / name
+        shutil.rmtree(self.folder, ignore_errors=True)
+        self.folder.mkdir(parents=True)
+        self.display = None
+        self.xvfb = None
+        self.process = None
+        self.exit_code = None
+        self.started_at = None
+        self._shots = 0
+
+    # --- the display and the program
+
+    def __enter__(self):
+        self.start_display()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "%dx%dx24" % self.size, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=open(self.folder / "xvfb.txt", "wb"), start_new_session=True)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise CaseFailure("Xvfb did not start (see xvfb.txt)")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        # A window manager would have made these; the engine only looks them up, and without
+        # them its window never hears of a close.
+        with XConnection(self.display) as x:
+            x.atom("WM_PROTOCOLS")
+            x.atom("WM_DELETE_WINDOW")
+
+    def env(self, sound=True, extra=None):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        if sound:
+            env["SDL_AUDIODRIVER"] = "dummy"
+        else:
+            # A driver that does not exist: SDL opens no device, as on a machine without sound.
+            env["SDL_AUDIODRIVER"] = "kelvanor_no_device"
+        env.update(extra or {})
+        return env
+
+    def start(self, sound=True, env=None):
+        """Starts the program in the game folder; its old logs are moved out of the way first,
+        with a marker left in LOGBUCH.log so a case can see that the game made it anew."""
+        fail_unless(BINARY.exists(), "no program at %s" % BINARY)
+        for name in GAME_OUTPUTS:
+            path = self.game_dir / name
+            if path.exists():
+                path.unlink()
+        (self.game_dir / "LOGBUCH.log").write_text("left over from before the run\n")
+        self.console_path = self.folder / "console.txt"
+        self.errors_path = self.folder / "stderr.txt"
+        self.started_at = time.time()
+        self.process = subprocess.Popen(
+            [str(BINARY)], cwd=str(self.game_dir), env=self.env(sound, env),
+            stdin=subprocess.DEVNULL, stdout=open(self.console_path, "wb"),
+            stderr=open(self.errors_path, "wb"), start_new_session=True)
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_for_exit(self, timeout=30):
+        try:
+            self.exit_code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise CaseFailure("the game did not end within %d s" % timeout)
+        self.collect()
+        return self.exit_code
+
+    def send_signal(self, number):
+        self.process.send_signal(number)
+
+    def stop(self, timeout=30):
+        """Ends the game with Esc, as a player would; gives the exit code."""
+        self.key("Escape")
+        return self.wait_for_exit(timeout)
+
+    def close(self):
+        if self.running():
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        if self.process is not None:
+            self.collect()
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            os.killpg(self.xvfb.pid, signal.SIGTERM)
+            try:
+                self.xvfb.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.xvfb.pid, signal.SIGKILL)
+                self.xvfb.wait()
+
+    def collect(self):
+        """Copies the game's logs into the artefacts."""
+        for name in GAME_OUTPUTS:
+            path = self.game_dir / name
+            if path.exists():
+                shutil.copy(path, self.folder / name)
+
+    # --- X
+
+    def x(self, *command, check=True):
+        return subprocess.run(list(command), env=self.env(), check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE).stdout.decode(errors="replace")
+
+    def find_window(self, title):
+        """Id of a visible window of exactly this title, or None."""
+        out = self.x("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title),
+                     check=False)
+        ids = out.split()
+        return ids[0] if ids else None
+
+    def wait_for_window(self, title="Kelvanor", timeout=60):
+        return wait_until(lambda: self.find_window(title), timeout, "window '%s'" % title)
+
+    def _press_dialog(self, at, timeout):
+        window = self.wait_for_window(DIALOG_TITLE, timeout)
+        time.sleep(0.5)  # the buttons are drawn after the window maps
+        deadline = time.monotonic() + timeout
+        while self.find_window(DIALOG_TITLE) and time.monotonic() < deadline:
+            self.x("xdotool", "mousemove", "--window", window, str(at[0]), str(at[1]),
+                   "click", "1", check=False)
+            time.sleep(1.0)
+        fail_unless(not self.find_window(DIALOG_TITLE), "the configuration dialog stayed open")
+
+    def accept_dialog(self, timeout=60):
+        self._press_dialog(ACCEPT_AT, timeout)
+
+    def cancel_dialog(self, timeout=60):
+        self._press_dialog(CANCEL_AT, timeout)
+
+    def close_window(self, title="Kelvanor"):
+        """Asks the window to close, as a window manager's close button does."""
+        window = self.find_window(title)
+        fail_unless(window, "no window '%s' to close" % title)
+        with XConnection(self.display) as x:
+            x.send_delete(int(window))
+
+    def key(self, name, times=1, pause=0.15):
+        for _ in range(times):
+            self.x("xdotool", "key", name)
+            time.sleep(pause)
+
+    def hold_key(self, name, seconds):
+        self.x("xdotool", "keydown", name)
+        time.sleep(seconds)
+        self.x("xdotool", "keyup", name)
+
+    def move_mouse(self, x, y):
+        self.x("xdotool", "mousemove", str(x), str(y))
+
+    def click(self, button=1):
+        self.x("xdotool", "click", str(button))
+
+    def screenshot(self, label):
+        self._shots += 1
+        path = self.folder / ("%02d-%s.png" % (self._shots, label))
+        self.x("import", "-window", "root", str(path))
+        return Picture(path)
+
+    # --- what the game wrote
+
+    def console(self):
+        return self.console_path.read_text(errors="replace") if self.console_path.exists() else ""
+
+    def console_lines(self):
+        return self.console().splitlines()
+
+    def wait_for_console(self, text, timeout=60):
+        def seen():
+            if text in self.console_lines():
+                return True
+            fail_unless(self.running(), "the game ended without printing '%s'" % text)
+            return False
+        return wait_until(seen, timeout, "console line '%s'" % text)
+
+    def game_file(self, name):
+        path = self.game_dir / name
+        return path.read_text(errors="replace") if path.exists() else None
+
+    def engine_log_lines(self):
+        text = self.game_file("OgreLogfile.log") or ""
+        # Each line starts with the time of day: "23:11:51: text".
+        return [re.sub(r"^\d\d:\d\d:\d\d: ", "", line) for line in text.splitlines()]
+
+    def wait_for_engine_log(self, text, timeout=60):
+        def seen():
+            fail_unless(self.running() or text in self.engine_log_lines(),
+                        "the game ended before '%s' was logged" % text)
+            return text in self.engine_log_lines()
+        return wait_until(seen, timeout, "engine log line '%s'" % text)
+
+
+def run_cases(cases, argv):
+    """Runs the named case (argv[1]) of the dict `cases`; prints the outcome, gives the exit code."""
+    import sys
+    import traceback
+    name = argv[1] if len(argv) > 1 else ""
+    if name not in cases:
+        print("cases: " + ", ".join(sorted(cases)))
+        return 2
+    try:
+        cases[name]()
+    except CaseFailure as failure:
+        print("FAILED %s: %s" % (name, failure))
+        print("artefacts: %s" % (ARTEFACTS / name))
+        return 1
+    except Exception:
+        traceback.print_exc(file=sys.stdout)
+        print("artefacts: %s" % (ARTEFACTS / name))
+        return 1
+    print("passed %s" % name)
+    return 0
