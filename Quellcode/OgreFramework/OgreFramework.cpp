@@ -224,6 +224,8 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     try {
       trayManager = new OgreBites::TrayManager("TrayMgr", renderWindow, this);
       trayManager->hideCursor();
+      // The trays are there for the frame statistics.
+      trayManager->showFrameStats(OgreBites::TL_TOPRIGHT);
     } catch (const Ogre::Exception& e) {
       delete trayManager;
       trayManager = nullptr;
