@@ -6,6 +6,7 @@
 
 #include "EventManager.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Physics/PhysicsWorld.h"
 #include "Platform/Console.h"
 #include "Platform/Files.h"
 #include "Scripting/ScriptShared.h"
@@ -46,7 +47,10 @@ bool Game::init() {
 
   // 4. The script engine and the world manager come here.
   // 5. The player (from its Player_Init: this game, size 0.5, a backpack of 8 × 8) comes here.
-  // 6. With a physics world: its size, −5000 … 5000 on each axis, comes here.
+  // 6. The physics world's size.
+  if (framework->physicsWorld)
+    framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
+                                          Ogre::Vector3(5000, 5000, 5000));
   // 7. WorldManager::setCentre on the player's start sector comes here.
 
   // 8. The info display.

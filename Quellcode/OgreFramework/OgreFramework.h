@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "RayCast.h"
+
 namespace Ogre {
 class Camera;
 class Entity;
@@ -27,6 +29,7 @@ class InputManager;
 namespace kelvanor::physics {
 class World;
 class Body;
+class PhysicsFrameListener;
 }  // namespace kelvanor::physics
 namespace kelvanor::sky {
 class SkySystem;
@@ -59,12 +62,22 @@ class OgreFramework : public OgreBites::TrayListener {
   // One frame: sky, game clock, frame statistics, window messages, rendering.
   void updateOgre(double milliseconds);
 
-  // The distance to the nearest body along origin + direction × length, scaled by the length of
-  // the direction (not normalised); −1 without a hit or without a physics world.
-  float castRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length);
-  // An entity on a node of its own under the scene's root, with a body when `collision` is set
-  // (box ≤ 0 on all three axes: static body from the mesh; else a box of that size and mass).
-  // Null without a physics world.
+  // Step 11 of initOgre: the physics world, stepped at 120 Hz by a frame listener on the root.
+  // Public so that a framework without a window (the tests) can have its world.
+  void initPhysics();
+
+  // Length × the fraction of the way to the nearest body along origin + direction × length: the
+  // distance to the hit for a unit direction, that divided by the direction's length otherwise
+  // (the direction is not normalised); −1 without a hit or without a physics world.
+  float castRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
+                kelvanor::RayFaces faces = kelvanor::RayFaces::Both);
+  // An entity on a node of its own under the scene's root, named like it, turned by pitch, yaw
+  // and roll (degrees) about its own axes in that order. With `collision` the body is set to
+  // null first, then to a static body from the mesh when box ≤ 0 on all three axes (whatever the
+  // mass; none for a mesh without triangles), else to a box of that size and mass that falls
+  // unless mass > 100000; without `collision` the body is not touched. The caller owns the body
+  // and deletes it before the node goes. Null without a physics world or scene manager, and for
+  // a missing mesh or a name already taken (logged; nothing is left behind).
   Ogre::Entity* createModel(kelvanor::physics::Body*& body, const std::string& entityName,
                             const std::string& meshName, float x, float y, float z, float scaleX,
                             float scaleY, float scaleZ, float pitch, float yaw, float roll,
@@ -99,15 +112,14 @@ class OgreFramework : public OgreBites::TrayListener {
   Ogre::OverlaySystem* overlaySystem = nullptr;  // needed by the tray manager
 
  private:
-  // The physics world stepped at 120 Hz from a frame listener.
-  void initPhysics();
+  // After the root is gone: the listener, then the world (it touches no engine object).
   void shutdownPhysics();
   void loadPlugins();
   void addResourceLocations();
   void createInput(OIS::KeyListener* keyListener, OIS::MouseListener* mouseListener);
 
   static OgreFramework* instance_;
-  Ogre::FrameListener* physicsListener_ = nullptr;  // for the physics layer, if it needs one
+  kelvanor::physics::PhysicsFrameListener* physicsListener_ = nullptr;
   bool ownsLogManager_ = false;
 };
 
