@@ -9,7 +9,9 @@
 #include "Physics/PhysicsWorld.h"
 #include "Platform/Console.h"
 #include "Platform/Files.h"
+#include "Platform/Sleep.h"
 #include "Scripting/ScriptShared.h"
+#include "Serializer/Serializer.h"
 #include "Sky/SkySystem.h"
 #include "SoundManager.h"
 #include "UserInputManager.h"
@@ -56,10 +58,15 @@ bool Game::init() {
   // 8. The info display.
   infoDisplay = new InfoDisplay();
 
-  // 9. Game::loadQuests comes here.
+  // 9.
+  loadQuests();
   platform::consoleLine("Spiel gestartet.");
 
-  // 10. The serializer on "Save/" with "Spieler" and "Quests" comes here.
+  // 10. Saved in the order of registration: the player ("Spieler", registered here with the
+  // player) comes before the quests.
+  serializer = new Serializer(L"Save/");
+  questVektor.setQuests(&quests);
+  serializer->add(&questVektor, L"Quests");
 
   // 11. The key commands.
   registerKeyCommands();
@@ -167,9 +174,16 @@ void Game::shutdown() {
     Scripting::scriptsShuttingDown = true;
   }
   // 2. WindowManager::closeWindow("STATUSLEISTE") comes here; it must do nothing without a GUI.
-  // 3. Deleting the player, the world manager, the serializer and the script engine, each only
-  //    when present, comes here.
-  // 4. Deleting the quests (their slots set to null) comes here.
+  // 3. Deleting the player and the world manager comes here, before the serializer; the script
+  //    engine after it.
+  delete serializer;
+  serializer = nullptr;
+
+  // 4. The vector keeps its length until the game is destroyed.
+  for (Quest*& quest : quests) {
+    delete quest;
+    quest = nullptr;
+  }
 
   // 5.
   delete infoDisplay;
@@ -201,12 +215,10 @@ void Game::registerKeyCommands() {
           framework->shutdownRequested = true;
       },
       OIS::KC_ESCAPE);
-  // Serializer::saveAll, 200 ms, "Spielstand wurde gespeichert!" — with the save registry.
   keys.addHandler(
-      "SaveGame", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F2);
-  // Serializer::loadAll, 200 ms, "Spielstand wurde geladen!" — with the save registry.
+      "SaveGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { saveGame(); }, OIS::KC_F2);
   keys.addHandler(
-      "LoadGame", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F3);
+      "LoadGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { loadGame(); }, OIS::KC_F3);
   // 200 ms, WorldManager::setCentre(1000, 1000), "Ins Holzfällerdorf teleportiert!" — with the
   // world grid.
   keys.addHandler(
@@ -232,6 +244,25 @@ void Game::advanceHour() {
     // ScriptEngine::rearmSchedule (the schedule of the new day) comes here.
   }
   addMessage(L"Eine Stunde gewartet!");
+}
+
+void Game::loadQuests() { loadQuestList(quests, questListFile); }
+
+void Game::saveGame() {
+  if (!serializer) return;
+  const bool saved = serializer->saveAll();
+  platform::sleepMs(200);
+  // What went wrong is in the log book; the previous save is still whole.
+  platform::consoleLine(saved ? "Spielstand wurde gespeichert!"
+                              : "Spielstand konnte nicht gespeichert werden!");
+}
+
+void Game::loadGame() {
+  if (!serializer) return;
+  const bool loaded = serializer->loadAll();
+  platform::sleepMs(200);
+  platform::consoleLine(loaded ? "Spielstand wurde geladen!"
+                               : "Spielstand konnte nicht geladen werden!");
 }
 
 void Game::addMessage(std::wstring text) {

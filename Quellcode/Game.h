@@ -5,9 +5,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "Quest.h"
+#include "QuestVektor.h"
 
 namespace kelvanor {
 
+class Serializer;
 class SoundManager;
 class UserInputManager;
 
@@ -39,6 +44,11 @@ class Game {
   void advanceHour();
   // The message log keeps the newest 31 messages, numbered in order of arrival.
   void addMessage(std::wstring text);
+  // Fills the quest list from "XML/Quests/quests.xml", only while it holds no quest.
+  void loadQuests();
+  // The key commands F2 and F3: the whole game to "Save/" and back.
+  void saveGame();
+  void loadGame();
 
   // What one frame reaches in the engine. run() takes them from the framework; tests bring
   // their own clock, input and rendering.
@@ -73,7 +83,9 @@ class Game {
   SoundManager* soundManager = nullptr;
   // scriptEngine comes here, with the script engine.
   InfoDisplay* infoDisplay = nullptr;
-  // serializer, quests and questVektor come here, with the save registry and the quest list.
+  Serializer* serializer = nullptr;
+  std::vector<Quest*> quests;  // owned; the quest log, dialogs and scripts address them
+  QuestVektor questVektor;     // the quest list in the save game; init points it at quests
   UserInputManager* inputManager = nullptr;
 
  private:

@@ -19,6 +19,9 @@ for exe in "${targets[@]}"; do
   work="$build/fuzz/work/$name"; findings="$build/fuzz/findings/$name"
   corpus="$work/corpus"
   rm -rf "$work"; mkdir -p "$corpus" "$findings"
+  # Readers log every fault of an input; over thousands of inputs a second the log book would
+  # fill the disk, so it goes nowhere.
+  ln -s /dev/null "$work/LOGBUCH.log"
   seeds="$here/corpus/$name"
   [ -d "$seeds" ] || seeds=""
   echo "fuzz: $name for ${seconds}s"

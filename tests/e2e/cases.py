@@ -136,6 +136,34 @@ def broken_configuration():
         check_clean_end(game, game.stop())
 
 
+def save_and_load():
+    """F2 writes the save game into Save/, F3 reads it back; without Save/ the save fails and
+    says so."""
+    import shutil
+    folder = mirror_game_dir(ARTEFACTS / "save_and_load-game", private=["Save"])
+    with GameSession("save_and_load", game_dir=folder) as game:
+        started(game)
+        game.key("F2")
+        game.wait_for_console("Spielstand wurde gespeichert!", timeout=20)
+        quests = (folder / "Save" / "Quests.XML").read_bytes()
+        fail_unless(quests.startswith(b"<Quests>\r\n<Quests>\r\n<Element>\r\n<value ID=\"1\" "),
+                    "Save/Quests.XML does not hold the quest list: %r" % quests[:80])
+        fail_unless(quests.count(b"<Element>") == 12, "not the 12 quests of the quest list")
+        fail_unless("B\xe4r".encode("cp1252") in quests, "the umlaut is not one byte")
+        game.key("F3")
+        game.wait_for_console("Spielstand wurde geladen!", timeout=20)
+
+        shutil.rmtree(folder / "Save")
+        game.key("F2")
+        game.wait_for_console("Spielstand konnte nicht gespeichert werden!", timeout=20)
+        fail_unless(game.console_lines().count("Spielstand wurde gespeichert!") == 1,
+                    "the failed save was reported as saved")
+        check_clean_end(game, game.stop())
+        logbuch = game.game_file("LOGBUCH.log") or ""
+        fail_unless("Serializer - Die Datei Save/Quests.XML konnte nicht erstellt werden." in logbuch,
+                    "the failed save is not in the log book")
+
+
 CASES = {
     "normal_run": normal_run,
     "cancelled_dialog": cancelled_dialog,
@@ -143,6 +171,7 @@ CASES = {
     "interrupt": interrupt,
     "window_closed": window_closed,
     "broken_configuration": broken_configuration,
+    "save_and_load": save_and_load,
 }
 
 if __name__ == "__main__":

@@ -1,0 +1,9 @@
+#include "objectcreator/GeneralCreator.h"
+
+#include "StringConverter.h"
+
+namespace kelvanor::secret {
+
+std::string keyText(const std::wstring& key) { return stringConverter->toString(key); }
+
+}  // namespace kelvanor::secret
