@@ -42,7 +42,9 @@ class Output:
     def convert_xml(self, xml_path, target_relative):
         """OgreXMLConverter: a .mesh.xml or .skeleton.xml in the work folder to a binary in game/."""
         target = self.path(target_relative)
-        self.run(self.xml_converter, "-q", xml_path, target)
+        # Its log goes beside the source, not into whatever folder the tool runs in.
+        log = pathlib.Path(xml_path).with_suffix(".log")
+        self.run(self.xml_converter, "-q", "-log", log, xml_path, target)
         return target
 
     def encode_mp3(self, wav_path, target_relative):

@@ -1,0 +1,394 @@
+// The generated models load in Ogre and are what the game and the world expect of them: the
+// animations the game plays, fronts towards -Z, origins where the mover and the placements put
+// them, every vertex skinned, normals, texture coordinates and bounds, materials that exist in
+// the committed script with textures that exist, and collision hulls that match their models.
+// Headless: an Ogre root without a render system, on the default (memory) buffer manager.
+#include <gtest/gtest.h>
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const Strings kHumanAnimations = {"idle", "walk", "run", "fight", "hit", "die"};
+const Strings kCreatureAnimations = {"idle", "walk", "fight", "hit", "die"};
+const std::set<std::string> kLooping = {"idle", "walk", "run"};
+constexpr float kHumanHeight = 1.8f;
+constexpr float kPlayerOrigin = 0.9f;  // the mover holds the player's node this far above the ground
+constexpr float kObstacleRay = 1.4f;   // height above the ground at which the mover looks ahead
+
+struct Figure {
+    const char* mesh;
+    const char* skeleton;
+    const Strings* animations;
+    const char* frontBone;  // its vertices lie ahead of the origin (-Z)
+    float minY;             // lowest point of the binding pose
+    float minHeight, maxHeight;
+    bool human;
+};
+
+const Figure kFigures[] = {
+    {"Spieler.mesh", "Spieler.skeleton", &kHumanAnimations, "foot.L", -kPlayerOrigin, kHumanHeight, kHumanHeight, true},
+    {"Mensch.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, kHumanHeight, kHumanHeight, true},
+    {"Mensch_Haendler.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, true},
+    {"Mensch_Frau.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, true},
+    {"Goblin.mesh", "Goblin.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.1f, 1.4f, true},
+    {"Zombie.mesh", "Zombie.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.7f, 1.9f, true},
+    {"Spinne.mesh", "Spinne.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, false},
+    {"Ameise.mesh", "Ameise.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, false},
+    {"Baer.mesh", "Baer.skeleton", &kCreatureAnimations, "head", 0.0f, 1.1f, 1.6f, false},
+    {"TanneBlau.mesh", "TanneBlau.skeleton", &kCreatureAnimations, "nose", 0.0f, 3.0f, 4.5f, false},
+    // The wasp hovers: its lowest point, a dangling leg, is well above its origin.
+    {"Wespe.mesh", "Wespe.skeleton", &kCreatureAnimations, "head", 0.85f, 0.5f, 1.0f, false},
+};
+
+struct Scenery {
+    const char* name;
+    bool hull;               // <name>_col.mesh exists
+    bool blocks;             // its hull stops the player instead of being stepped onto
+    const char* frontMaterial;  // a part that lies ahead of the origin, or null
+};
+
+const Scenery kScenery[] = {
+    {"Haus1", true, true, "Modelle/Tuer"},       {"Haus2", true, true, "Modelle/Tuer"},
+    {"Haus3", true, true, "Modelle/Tuer"},       {"Turm", true, true, nullptr},
+    {"Aufzug", true, true, nullptr},             {"Brunnen", true, true, nullptr},
+    {"Fass", true, true, nullptr},               {"Fels1", true, true, nullptr},
+    {"Fels2", true, true, nullptr},              {"Tanne", true, true, nullptr},
+    {"Laubbaum", true, true, nullptr},           {"Zaun", true, true, nullptr},
+    {"Kiste", false, false, "Modelle/Farben"},   {"Marktstand", true, true, "Modelle/Farben"},
+};
+
+const char* const kHullMaterial = "Modelle/Kollision";
+
+struct Vertex {
+    Ogre::Vector3 position, normal;
+    Ogre::Vector2 uv;
+};
+
+// Positions, normals and first texture coordinates of one submesh, read back from its buffers.
+std::vector<Vertex> readVertices(const Ogre::SubMesh& sub) {
+    const Ogre::VertexData* data = sub.useSharedVertices ? sub.parent->sharedVertexData : sub.vertexData;
+    std::vector<Vertex> out(data->vertexCount);
+    for (auto semantic : {Ogre::VES_POSITION, Ogre::VES_NORMAL, Ogre::VES_TEXTURE_COORDINATES}) {
+        const Ogre::VertexElement* element = data->vertexDeclaration->findElementBySemantic(semantic);
+        if (!element) continue;
+        const Ogre::HardwareVertexBufferSharedPtr& buffer = data->vertexBufferBinding->getBuffer(element->getSource());
+        Ogre::HardwareBufferLockGuard lock(buffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+        const auto* base = static_cast<const unsigned char*>(lock.pData);
+        for (size_t i = 0; i < data->vertexCount; ++i) {
+            float* f = nullptr;
+            element->baseVertexPointerToElement(const_cast<unsigned char*>(base + (data->vertexStart + i) *
+                                                                                      buffer->getVertexSize()),
+                                                &f);
+            if (semantic == Ogre::VES_POSITION) out[i].position = Ogre::Vector3(f[0], f[1], f[2]);
+            if (semantic == Ogre::VES_NORMAL) out[i].normal = Ogre::Vector3(f[0], f[1], f[2]);
+            if (semantic == Ogre::VES_TEXTURE_COORDINATES) out[i].uv = Ogre::Vector2(f[0], f[1]);
+        }
+    }
+    return out;
+}
+
+std::vector<size_t> readIndices(const Ogre::SubMesh& sub) {
+    const Ogre::IndexData* data = sub.indexData;
+    std::vector<size_t> out;
+    Ogre::HardwareBufferLockGuard lock(data->indexBuffer, Ogre::HardwareBuffer::HBL_READ_ONLY);
+    for (size_t i = 0; i < data->indexCount; ++i) {
+        const size_t k = data->indexStart + i;
+        out.push_back(data->indexBuffer->getType() == Ogre::HardwareIndexBuffer::IT_16BIT
+                          ? static_cast<const uint16_t*>(lock.pData)[k]
+                          : static_cast<const uint32_t*>(lock.pData)[k]);
+    }
+    return out;
+}
+
+Ogre::AxisAlignedBox vertexExtent(const Ogre::MeshPtr& mesh) {
+    Ogre::AxisAlignedBox box;
+    for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+        for (const Vertex& v : readVertices(*sub)) box.merge(v.position);
+    }
+    return box;
+}
+
+// Errors that Ogre only logs (a faulty material script, a missing texture reference).
+class ErrorCollector : public Ogre::LogListener {
+public:
+    void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel level, bool, const Ogre::String&,
+                       bool&) override {
+        if (level == Ogre::LML_CRITICAL || message.find("rror") != Ogre::String::npos) errors.push_back(message);
+    }
+    Strings errors;
+};
+
+class ModelsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        logs_ = new Ogre::LogManager();
+        logs_->createLog("Ogre.log", true, false, false)->addListener(&collector_);
+        root_ = new Ogre::Root("", "", "");
+        buffers_ = new Ogre::DefaultHardwareBufferManager();
+        textures_ = new Ogre::DefaultTextureManager();  // material scripts name textures
+        auto& groups = Ogre::ResourceGroupManager::getSingleton();
+        for (const char* folder : {"Data/Models", "Data/Materials", "Data/Textures"}) {
+            groups.addResourceLocation((kelvanor::test::gameDir() / folder).string(), "FileSystem", "General");
+        }
+        groups.initialiseAllResourceGroups();  // parses the material scripts
+        scriptErrors_ = collector_.errors;
+    }
+    static void TearDownTestSuite() {
+        delete textures_;  // needs the resource groups, which go with the root
+        delete root_;      // unloads the meshes, whose buffers the buffer manager still owns
+        delete buffers_;
+        delete logs_;
+    }
+
+    static Ogre::MeshPtr load(const std::string& name) {
+        return Ogre::MeshManager::getSingleton().load(name, "General");
+    }
+
+    static Ogre::LogManager* logs_;
+    static Ogre::Root* root_;
+    static Ogre::DefaultHardwareBufferManager* buffers_;
+    static Ogre::DefaultTextureManager* textures_;
+    static ErrorCollector collector_;
+    static Strings scriptErrors_;
+};
+
+Ogre::LogManager* ModelsTest::logs_ = nullptr;
+Ogre::Root* ModelsTest::root_ = nullptr;
+Ogre::DefaultHardwareBufferManager* ModelsTest::buffers_ = nullptr;
+Ogre::DefaultTextureManager* ModelsTest::textures_ = nullptr;
+ErrorCollector ModelsTest::collector_;
+Strings ModelsTest::scriptErrors_;
+
+Strings allMeshNames() {
+    Strings names;
+    for (const Figure& f : kFigures) names.push_back(f.mesh);
+    for (const Scenery& s : kScenery) {
+        names.push_back(std::string(s.name) + ".mesh");
+        if (s.hull) names.push_back(std::string(s.name) + "_col.mesh");
+    }
+    return names;
+}
+
+TEST_F(ModelsTest, EveryMeshIsATriangleListWithNormalsTextureCoordinatesAndBounds) {
+    for (const std::string& name : allMeshNames()) {
+        SCOPED_TRACE(name);
+        Ogre::MeshPtr mesh = load(name);
+        ASSERT_GT(mesh->getNumSubMeshes(), 0u);
+        for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+            ASSERT_EQ(sub->operationType, Ogre::RenderOperation::OT_TRIANGLE_LIST);
+            const Ogre::VertexData* data = sub->useSharedVertices ? mesh->sharedVertexData : sub->vertexData;
+            const auto* decl = data->vertexDeclaration;
+            ASSERT_TRUE(decl->findElementBySemantic(Ogre::VES_POSITION));
+            ASSERT_TRUE(decl->findElementBySemantic(Ogre::VES_NORMAL));
+            ASSERT_TRUE(decl->findElementBySemantic(Ogre::VES_TEXTURE_COORDINATES));
+            const std::vector<Vertex> vertices = readVertices(*sub);
+            for (const Vertex& v : vertices) {
+                ASSERT_NEAR(v.normal.length(), 1.0f, 1e-3f) << "at " << v.position;
+                ASSERT_TRUE(std::isfinite(v.uv.x) && std::isfinite(v.uv.y));
+            }
+            const std::vector<size_t> indices = readIndices(*sub);
+            ASSERT_GT(indices.size(), 0u);
+            ASSERT_EQ(indices.size() % 3, 0u);
+            for (size_t index : indices) ASSERT_LT(index, vertices.size());
+        }
+        // The bounds hold every vertex and are no larger than they must be.
+        const Ogre::AxisAlignedBox extent = vertexExtent(mesh);
+        const Ogre::AxisAlignedBox& bounds = mesh->getBounds();
+        ASSERT_TRUE(bounds.isFinite());
+        EXPECT_TRUE((bounds.getMinimum() - extent.getMinimum()).length() < 0.01f) << bounds << " " << extent;
+        EXPECT_TRUE((bounds.getMaximum() - extent.getMaximum()).length() < 0.01f) << bounds << " " << extent;
+        EXPECT_GT(mesh->getBoundingSphereRadius(), 0.0f);
+    }
+}
+
+TEST_F(ModelsTest, FiguresHaveTheAnimationsTheGamePlays) {
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.mesh);
+        Ogre::MeshPtr mesh = load(figure.mesh);
+        ASSERT_TRUE(mesh->hasSkeleton());
+        EXPECT_EQ(mesh->getSkeletonName(), figure.skeleton);
+        Ogre::SkeletonPtr skeleton = mesh->getSkeleton();
+        ASSERT_TRUE(skeleton);
+        for (const std::string& name : *figure.animations) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(skeleton->hasAnimation(name));
+            Ogre::Animation* animation = skeleton->getAnimation(name);
+            EXPECT_GT(animation->getLength(), 0.0f);
+            EXPECT_GT(animation->getNumNodeTracks(), 0u);
+        }
+        // A creature strikes once per fight animation: it must take a moment, not a frame.
+        EXPECT_GE(skeleton->getAnimation("fight")->getLength(), 0.5f);
+    }
+}
+
+// Pose of every bone after applying one animation at one time, in model space.
+std::vector<std::pair<Ogre::Vector3, Ogre::Quaternion>> pose(const Ogre::SkeletonPtr& skeleton,
+                                                             const std::string& animation, float time) {
+    skeleton->reset(true);
+    if (!animation.empty()) skeleton->getAnimation(animation)->apply(skeleton.get(), time);
+    skeleton->_updateTransforms();
+    std::vector<std::pair<Ogre::Vector3, Ogre::Quaternion>> out;
+    for (Ogre::Bone* bone : skeleton->getBones()) out.emplace_back(bone->_getDerivedPosition(), bone->_getDerivedOrientation());
+    skeleton->reset(true);
+    return out;
+}
+
+TEST_F(ModelsTest, LoopingAnimationsEndInThePoseTheyStartWith) {
+    for (const Figure& figure : kFigures) {
+        Ogre::SkeletonPtr skeleton = load(figure.mesh)->getSkeleton();
+        for (const std::string& name : *figure.animations) {
+            if (!kLooping.count(name)) continue;
+            SCOPED_TRACE(std::string(figure.mesh) + " " + name);
+            const auto start = pose(skeleton, name, 0.0f);
+            const auto end = pose(skeleton, name, skeleton->getAnimation(name)->getLength());
+            for (size_t i = 0; i < start.size(); ++i) {
+                EXPECT_LT((start[i].first - end[i].first).length(), 1e-3f) << skeleton->getBone(i)->getName();
+                EXPECT_TRUE(start[i].second.equals(end[i].second, Ogre::Degree(0.5f))) << skeleton->getBone(i)->getName();
+            }
+        }
+    }
+}
+
+TEST_F(ModelsTest, HumanoidsLieOnTheGroundAtTheEndOfDying) {
+    for (const Figure& figure : kFigures) {
+        if (!figure.human) continue;
+        SCOPED_TRACE(figure.mesh);
+        Ogre::SkeletonPtr skeleton = load(figure.mesh)->getSkeleton();
+        const unsigned short head = skeleton->getBone("head")->getHandle();
+        const float ground = figure.minY;
+        const float standing = pose(skeleton, "", 0.0f)[head].first.y - ground;
+        const float fallen = pose(skeleton, "die", skeleton->getAnimation("die")->getLength())[head].first.y - ground;
+        EXPECT_GT(standing, 1.0f);
+        EXPECT_LT(fallen, 0.4f);
+        EXPECT_GT(fallen, 0.0f);  // not under the ground either
+    }
+}
+
+TEST_F(ModelsTest, EveryVertexOfAFigureIsBoundToItsSkeleton) {
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.mesh);
+        Ogre::MeshPtr mesh = load(figure.mesh);
+        const size_t bones = mesh->getSkeleton()->getNumBones();
+        for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+            std::vector<float> weight(sub->vertexData->vertexCount, 0.0f);
+            for (const auto& entry : sub->getBoneAssignments()) {
+                ASSERT_LT(entry.second.boneIndex, bones);
+                weight.at(entry.second.vertexIndex) += entry.second.weight;
+            }
+            for (size_t i = 0; i < weight.size(); ++i) ASSERT_NEAR(weight[i], 1.0f, 1e-3f) << "vertex " << i;
+        }
+    }
+}
+
+// Centre of the vertices bound to one bone, or of the submeshes with one material.
+Ogre::Vector3 centreOf(const Ogre::MeshPtr& mesh, const std::string& bone, const std::string& material) {
+    Ogre::Vector3 sum = Ogre::Vector3::ZERO;
+    size_t count = 0;
+    const unsigned short handle = bone.empty() ? 0 : mesh->getSkeleton()->getBone(bone)->getHandle();
+    for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+        if (!material.empty() && sub->getMaterialName() != material) continue;
+        const std::vector<Vertex> vertices = readVertices(*sub);
+        if (bone.empty()) {
+            for (const Vertex& v : vertices) sum += v.position, ++count;
+        } else {
+            for (const auto& entry : sub->getBoneAssignments()) {
+                if (entry.second.boneIndex == handle) sum += vertices[entry.second.vertexIndex].position, ++count;
+            }
+        }
+    }
+    return count ? sum / static_cast<float>(count) : Ogre::Vector3(NAN, NAN, NAN);
+}
+
+TEST_F(ModelsTest, ModelsFaceMinusZ) {
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.mesh);
+        EXPECT_LT(centreOf(load(figure.mesh), figure.frontBone, "").z, -0.03f);
+    }
+    for (const Scenery& scenery : kScenery) {
+        if (!scenery.frontMaterial) continue;
+        SCOPED_TRACE(scenery.name);
+        EXPECT_LT(centreOf(load(std::string(scenery.name) + ".mesh"), "", scenery.frontMaterial).z, -0.2f);
+    }
+}
+
+TEST_F(ModelsTest, FiguresStandWhereTheGamePutsTheirOrigin) {
+    for (const Figure& figure : kFigures) {
+        SCOPED_TRACE(figure.mesh);
+        const Ogre::AxisAlignedBox& box = load(figure.mesh)->getBounds();
+        EXPECT_NEAR(box.getMinimum().y, figure.minY, 0.05f);
+        const float height = box.getMaximum().y - figure.minY;
+        EXPECT_GE(height, figure.minHeight - 0.03f);
+        EXPECT_LE(height, figure.maxHeight + 0.03f);
+    }
+    // The player's node is kPlayerOrigin above the ground and the model is a grown human.
+    const Ogre::AxisAlignedBox& player = load("Spieler.mesh")->getBounds();
+    EXPECT_NEAR(player.getMinimum().y, -kPlayerOrigin, 0.01f);
+    EXPECT_NEAR(player.getMaximum().y - player.getMinimum().y, kHumanHeight, 0.02f);
+}
+
+TEST_F(ModelsTest, SceneryStandsOnItsOriginAndHullsMatchTheirModels) {
+    for (const Scenery& scenery : kScenery) {
+        SCOPED_TRACE(scenery.name);
+        const Ogre::AxisAlignedBox look = load(std::string(scenery.name) + ".mesh")->getBounds();
+        EXPECT_LE(look.getMinimum().y, 0.01f);
+        EXPECT_GE(look.getMinimum().y, -0.3f);  // at most sunk a little into the ground
+        const std::string hullName = std::string(scenery.name) + "_col.mesh";
+        ASSERT_EQ(Ogre::ResourceGroupManager::getSingleton().resourceExists("General", hullName), scenery.hull);
+        if (!scenery.hull) continue;
+        Ogre::MeshPtr hull = load(hullName);
+        for (const Ogre::SubMesh* sub : hull->getSubMeshes()) EXPECT_EQ(sub->getMaterialName(), kHullMaterial);
+        // The hull lies under the model: within its footprint, from its foot.
+        const Ogre::AxisAlignedBox box = hull->getBounds();
+        for (int axis : {0, 2}) {
+            EXPECT_GE(box.getMinimum()[axis], look.getMinimum()[axis] - 0.05f) << "axis " << axis;
+            EXPECT_LE(box.getMaximum()[axis], look.getMaximum()[axis] + 0.05f) << "axis " << axis;
+        }
+        EXPECT_NEAR(box.getMinimum().y, look.getMinimum().y, 0.3f);
+        EXPECT_LE(box.getMaximum().y, std::max(look.getMaximum().y, 1.6f) + 0.05f);
+        if (scenery.blocks) {
+            EXPECT_GT(box.getMaximum().y, kObstacleRay + 0.1f);
+        }
+    }
+}
+
+TEST_F(ModelsTest, MaterialsExistLitAndTexturedWithTheirTextures) {
+    EXPECT_TRUE(scriptErrors_.empty()) << scriptErrors_.front();
+    std::set<std::string> used;
+    for (const std::string& name : allMeshNames()) {
+        for (const Ogre::SubMesh* sub : load(name)->getSubMeshes()) used.insert(sub->getMaterialName());
+    }
+    const std::filesystem::path textures = kelvanor::test::gameDir() / "Data/Textures";
+    for (const std::string& name : used) {
+        SCOPED_TRACE(name);
+        Ogre::MaterialPtr material = Ogre::MaterialManager::getSingleton().getByName(name, "General");
+        ASSERT_TRUE(material) << "not in the material scripts";
+        ASSERT_EQ(material->getOrigin(), "models.material");
+        ASSERT_GT(material->getNumTechniques(), 0u);
+        const Ogre::Pass* pass = material->getTechnique(0)->getPass(0);
+        if (name == kHullMaterial) {
+            EXPECT_FALSE(pass->getColourWriteEnabled());
+            EXPECT_FALSE(pass->getDepthWriteEnabled());
+            continue;
+        }
+        EXPECT_TRUE(pass->getLightingEnabled());
+        ASSERT_GT(pass->getNumTextureUnitStates(), 0u);
+        for (const Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(textures / unit->getTextureName())) << unit->getTextureName();
+        }
+    }
+}
+
+}  // namespace
