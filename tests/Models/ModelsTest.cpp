@@ -35,22 +35,22 @@ struct Figure {
     const char* frontBone;  // its vertices lie ahead of the origin (-Z)
     float minY;             // lowest point of the binding pose
     float minHeight, maxHeight;
-    bool human;
+    float deadHeight;       // its highest point when it has died (the fir: after the game toppled it)
 };
 
 const Figure kFigures[] = {
-    {"Spieler.mesh", "Spieler.skeleton", &kHumanAnimations, "foot.L", -kPlayerOrigin, kHumanHeight, kHumanHeight, true},
-    {"Mensch.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, kHumanHeight, kHumanHeight, true},
-    {"Mensch_Haendler.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, true},
-    {"Mensch_Frau.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, true},
-    {"Goblin.mesh", "Goblin.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.1f, 1.4f, true},
-    {"Zombie.mesh", "Zombie.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.7f, 1.9f, true},
-    {"Spinne.mesh", "Spinne.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, false},
-    {"Ameise.mesh", "Ameise.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, false},
-    {"Baer.mesh", "Baer.skeleton", &kCreatureAnimations, "head", 0.0f, 1.1f, 1.6f, false},
-    {"TanneBlau.mesh", "TanneBlau.skeleton", &kCreatureAnimations, "nose", 0.0f, 3.0f, 4.5f, false},
+    {"Spieler.mesh", "Spieler.skeleton", &kHumanAnimations, "foot.L", -kPlayerOrigin, kHumanHeight, kHumanHeight, 0.5f},
+    {"Mensch.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, kHumanHeight, kHumanHeight, 0.5f},
+    {"Mensch_Haendler.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, 0.5f},
+    {"Mensch_Frau.mesh", "Mensch.skeleton", &kHumanAnimations, "foot.L", 0.0f, 1.8f, 1.9f, 0.5f},
+    {"Goblin.mesh", "Goblin.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.1f, 1.4f, 0.45f},
+    {"Zombie.mesh", "Zombie.skeleton", &kCreatureAnimations, "foot.L", 0.0f, 1.7f, 1.9f, 0.5f},
+    {"Spinne.mesh", "Spinne.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, 0.5f},
+    {"Ameise.mesh", "Ameise.skeleton", &kCreatureAnimations, "head", 0.0f, 0.6f, 1.2f, 0.75f},
+    {"Baer.mesh", "Baer.skeleton", &kCreatureAnimations, "head", 0.0f, 1.1f, 1.6f, 1.0f},
+    {"TanneBlau.mesh", "TanneBlau.skeleton", &kCreatureAnimations, "nose", 0.0f, 3.0f, 4.5f, 2.3f},
     // The wasp hovers: its lowest point, a dangling leg, is well above its origin.
-    {"Wespe.mesh", "Wespe.skeleton", &kCreatureAnimations, "head", 0.85f, 0.5f, 1.0f, false},
+    {"Wespe.mesh", "Wespe.skeleton", &kCreatureAnimations, "head", 0.85f, 0.5f, 1.0f, 0.85f},
 };
 
 struct Scenery {
@@ -262,18 +262,60 @@ TEST_F(ModelsTest, LoopingAnimationsEndInThePoseTheyStartWith) {
     }
 }
 
-TEST_F(ModelsTest, HumanoidsLieOnTheGroundAtTheEndOfDying) {
+// The mesh's vertices as the skeleton moves them at one time of one animation.
+std::vector<Ogre::Vector3> posedVertices(const Ogre::MeshPtr& mesh, const std::string& animation, float time) {
+    Ogre::SkeletonPtr skeleton = mesh->getSkeleton();
+    skeleton->reset(true);
+    if (!animation.empty()) skeleton->getAnimation(animation)->apply(skeleton.get(), time);
+    skeleton->_updateTransforms();
+    std::vector<Ogre::Affine3> offsets(skeleton->getNumBones());
+    for (unsigned short i = 0; i < skeleton->getNumBones(); ++i) skeleton->getBone(i)->_getOffsetTransform(offsets[i]);
+    std::vector<Ogre::Vector3> out;
+    for (const Ogre::SubMesh* sub : mesh->getSubMeshes()) {
+        const std::vector<Vertex> vertices = readVertices(*sub);
+        std::vector<Ogre::Vector3> moved(vertices.size(), Ogre::Vector3::ZERO);
+        for (const auto& entry : sub->getBoneAssignments()) {
+            const auto& a = entry.second;
+            moved[a.vertexIndex] += (offsets[a.boneIndex] * vertices[a.vertexIndex].position) * a.weight;
+        }
+        out.insert(out.end(), moved.begin(), moved.end());
+    }
+    skeleton->reset(true);
+    return out;
+}
+
+std::pair<float, float> heightRange(const std::vector<Ogre::Vector3>& points, const Ogre::Quaternion& turn) {
+    float lo = INFINITY, hi = -INFINITY;
+    for (const Ogre::Vector3& p : points) {
+        const float y = (turn * p).y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    return {lo, hi};
+}
+
+TEST_F(ModelsTest, DyingEndsOnTheGroundNotInIt) {
     for (const Figure& figure : kFigures) {
-        if (!figure.human) continue;
         SCOPED_TRACE(figure.mesh);
-        Ogre::SkeletonPtr skeleton = load(figure.mesh)->getSkeleton();
-        const unsigned short head = skeleton->getBone("head")->getHandle();
-        const float ground = figure.minY;
-        const float standing = pose(skeleton, "", 0.0f)[head].first.y - ground;
-        const float fallen = pose(skeleton, "die", skeleton->getAnimation("die")->getLength())[head].first.y - ground;
-        EXPECT_GT(standing, 1.0f);
-        EXPECT_LT(fallen, 0.4f);
-        EXPECT_GT(fallen, 0.0f);  // not under the ground either
+        Ogre::MeshPtr mesh = load(figure.mesh);
+        const float ground = std::min(figure.minY, 0.0f);  // the wasp comes down from its hover
+        const auto [standLow, standHigh] = heightRange(posedVertices(mesh, "", 0.0f), Ogre::Quaternion::IDENTITY);
+        EXPECT_NEAR(standLow, figure.minY, 0.05f);
+        const auto dead = posedVertices(mesh, "die", mesh->getSkeleton()->getAnimation("die")->getLength());
+        const auto [low, high] = heightRange(dead, Ogre::Quaternion::IDENTITY);
+        EXPECT_GT(low, ground - 0.25f);
+        if (std::string(figure.mesh) == "TanneBlau.mesh") {
+            // The game topples a dead fir by turning its node with (1, 1.5, 0, 0), made unit length.
+            Ogre::Quaternion topple(1.0f, 1.5f, 0.0f, 0.0f);
+            topple.normalise();
+            const auto [felledLow, felledHigh] = heightRange(dead, topple);
+            EXPECT_GT(felledLow, -0.3f);
+            EXPECT_LT(felledLow, 0.2f);  // lying on the ground, not above it either
+            EXPECT_LT(felledHigh, figure.deadHeight);
+        } else {
+            EXPECT_LT(high - ground, figure.deadHeight);
+        }
+        EXPECT_LT(figure.deadHeight, standHigh - ground);
     }
 }
 

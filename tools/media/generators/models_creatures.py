@@ -1,14 +1,21 @@
 """Goblin and zombie (humanoids of their own build and gait), the forest bear (Baer) and the
 walking blue fir (TanneBlau). All face -Z with their origin on the ground.
 
-The fir's death only makes it droop: the game itself topples a fir that dies with loot by
-turning its node, about the origin at the foot of its trunk.
+The game itself topples a fir that dies with loot: it turns the fir's node by the quaternion
+(1, 1.5, 0, 0), made unit length: TOPPLE degrees about X, about the origin at the trunk's foot.
+The fir's last dying pose leans it forwards by what that turn has beyond 90 degrees and moves it
+ahead by FALL_SHIFT, so that once turned it lies flat on the ground instead of half in it.
 """
+import math
+
 from kvmedia import humanoid, shapes, vec
-from kvmedia.humanoid import BOOTS, SHIRT, SKIN, WOOD, Body, Figure, Style
+from kvmedia.humanoid import SHIRT, SKIN, WOOD, Body, Figure, Style
 from kvmedia.modelout import save_mesh, save_skeleton
 from kvmedia.rig import Rig
 from kvmedia.skeleton import cycle, keyed, wave
+
+TOPPLE = math.degrees(2.0 * math.atan(1.5))   # 112.6
+FALL_SHIFT = 1.15                            # ahead, so that the turn lifts the crown's edge onto the ground
 
 
 def goblin():
@@ -33,7 +40,8 @@ def goblin():
               "thigh.R": (12, 0, 0), "shin.L": (-22, 0, 0), "shin.R": (-22, 0, 0), "foot.L": (10, 0, 0),
               "foot.R": (10, 0, 0), "pelvis": (0, 0, 0, 0, -0.03, 0), "upperarm.L": (10, 0, -8),
               "upperarm.R": (10, 0, 8)}
-    humanoid.animate(fig, Style(crouch, walk=0.6, run=0.45, stride=32.0, arm_swing=25.0, lean=4.0))
+    humanoid.animate(fig, Style(crouch, walk=0.6, run=0.45, stride=32.0, arm_swing=25.0, lean=4.0,
+                                fallen={"hand.R": (-63, 0, 0)}))
     return fig
 
 
@@ -173,7 +181,8 @@ def blue_fir():
     slam = {"arm.L": (70, 0, -10), "arm.R": (70, 0, 10), "trunk": (-18, 0, 0), "crown": (-8, 0, 0)}
     shake = {"crown": (10, 0, 9), "trunk": (10, 0, -4), "arm.L": (0, 0, 20), "arm.R": (0, 0, -20)}
     droop = {"arm.L": (10, 0, 40), "arm.R": (15, 0, -40), "crown": (-6, 0, 10, 0, -0.15, 0), "trunk": (-8, 0, 4),
-             "leg.L": (10, 0, -6), "leg.R": (-5, 0, 6), "nose": (25, 0, 0)}
+             "leg.L": (10, 0, -6), "leg.R": (-5, 0, 6), "nose": (25, 0, 0),
+             "root": (90.0 - TOPPLE, 0, 0, 0, 0, -FALL_SHIFT)}
     s.animate("idle", 3.0, cycle(3.0, idle))
     s.animate("walk", 1.0, cycle(1.0, walk), fps=20)
     s.animate("fight", 1.0, keyed([(0, {}), (0.4, raised), (0.6, slam), (1.0, {})]))

@@ -155,7 +155,7 @@ def ant():
             "gaster": (50, 0, 0)}
     jolt = {"thorax": (10, 0, -10, 0, 0.04, 0.1), "head": (-20, 15, 0), "gaster": (-15, 0, 0)}
     dead = curl(made, -10.0, 90.0)
-    dead.update({"root": (0, 0, 168, 0, 0.7, 0), "head": (25, 0, 0), "gaster": (10, 0, 0),
+    dead.update({"root": (0, 0, 168, 0, 0.85, 0), "head": (25, 0, 0), "gaster": (10, 0, 0),
                  "feeler.L": (40, 0, 0), "feeler.R": (35, 0, 0)})
     s.animate("idle", 2.0, cycle(2.0, idle))
     s.animate("walk", 0.5, cycle(0.5, walk), fps=25)
@@ -193,7 +193,8 @@ def wasp():
             s.bone(name, "body", hip)
             rig.limb(hip, knee, 0.022, 0.016, name, LEG, 5)
             rig.limb(knee, (x * 0.24, hover - 0.45, z + (k - 1) * 0.12 + 0.06), 0.016, 0.008, name, LEG, 5)
-        for wing, (z, span, width, back) in (("wing", (-0.26, 0.62, 0.17, 0.14)), ("hindwing", (-0.16, 0.42, 0.12, 0.2))):
+        for wing, (z, span, width, back) in (("wing", (-0.26, 0.62, 0.17, 0.14)),
+                                             ("hindwing", (-0.16, 0.42, 0.12, 0.2))):
             root = (x * 0.06, hover + 0.1, z)
             name = f"{wing}.{side}"
             s.bone(name, "body", root)
@@ -206,7 +207,8 @@ def wasp():
 
     def flap(t, beat=8.0, amount=35.0):
         a = amount * math.sin(2 * math.pi * beat * t)
-        return {"wing.L": (0, 0, -a), "wing.R": (0, 0, a), "hindwing.L": (0, 0, -a * 0.8), "hindwing.R": (0, 0, a * 0.8)}
+        return {"wing.L": (0, 0, -a), "wing.R": (0, 0, a),
+                "hindwing.L": (0, 0, -a * 0.8), "hindwing.R": (0, 0, a * 0.8)}
 
     def flying(t, length, pitch, bob):
         p = t / length
@@ -231,7 +233,7 @@ def wasp():
                            (0.4, {})])(t))
         return pose
 
-    fallen = {"body": (0, 0, 160, 0, -1.05, 0), "abdomen": (15, 0, 0), "head": (15, 0, 0),
+    fallen = {"body": (0, 0, 160, 0, -0.95, 0), "abdomen": (15, 0, 0), "head": (15, 0, 0),
               "wing.L": (0, 0, -20), "wing.R": (0, 0, 20), "hindwing.L": (0, 0, -15), "hindwing.R": (0, 0, 15)}
     for k in range(3):
         fallen[f"leg{k}.L"] = (30, 0, -30)

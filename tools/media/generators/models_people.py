@@ -34,7 +34,8 @@ def player():
     fig.part(blade, "hand.R", vec.Xform(guard, vec.rotation_between((0, 1, 0), vec.sub(tip, guard)),
                                          (1.0, 1.0, 0.3)))
     fig.move_origin(PLAYER_ORIGIN)
-    humanoid.animate(fig, Style())
+    # Dead, the sword lies flat beside the body instead of pointing at the sky.
+    humanoid.animate(fig, Style(fallen={"hand.R": (-37, 0, 0)}))
     return fig
 
 

@@ -119,7 +119,8 @@ def cottage():
     sc.box(BRETTER, (-hx + t, 0, -hz + t), (hx - t, 0.12, hz - t), Tile(1.5, across=True))
     roof(sc, STROH, "x", -hx - 0.35, hx + 0.35, hz, eave, ridge, 0.45, 0.22)
     # Stone plinth, timber corners and wall plates
-    for lo, hi in (((-hx - 0.04, 0, -hz - 0.04), (-0.6, 0.45, -hz + 0.1)), ((0.6, 0, -hz - 0.04), (hx + 0.04, 0.45, -hz + 0.1)),
+    for lo, hi in (((-hx - 0.04, 0, -hz - 0.04), (-0.6, 0.45, -hz + 0.1)),
+                   ((0.6, 0, -hz - 0.04), (hx + 0.04, 0.45, -hz + 0.1)),
                    ((-hx - 0.04, 0, hz - 0.1), (hx + 0.04, 0.45, hz + 0.04)),
                    ((-hx - 0.04, 0, -hz), (-hx + 0.1, 0.45, hz)), ((hx - 0.1, 0, -hz), (hx + 0.04, 0.45, hz))):
         sc.box(STEIN, lo, hi, Tile(1.2), col=False)

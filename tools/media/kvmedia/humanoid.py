@@ -1,16 +1,15 @@
 """A segmented humanoid: skeleton, rigid body parts on its bones, and its animations.
 
-One texture atlas of 4 x 4 cells per look; the cell meanings are the CELL names below, so every
-look (player, villagers, goblin, zombie) maps its colours onto the same parts. The figure faces
--Z with its right side at +X; its feet stand at y = 0 before the origin is moved.
+One texture atlas of 4 x 4 cells per look; the cell meanings are the names below (SKIN ...), so
+every look (player, villagers, goblin, zombie) maps its colours onto the same parts. The figure
+faces -Z with its right side at +X; its soles stand at y = 0 until move_origin. Animations:
+idle, walk, run, fight, hit, die, walkstart and walkstop.
 """
 from . import shapes, vec
 from .rig import Rig
 from .skeleton import cycle, keyed, wave
 
 SKIN, HAIR, SHIRT, TROUSERS, BOOTS, LEATHER, DARK, EXTRA, METAL, WOOD, SLEEVE, LIPS = range(12)
-
-ANIMATIONS = ("idle", "walk", "run", "fight", "hit", "die", "walkstart", "walkstop")
 
 
 class Body:
@@ -30,6 +29,9 @@ class Body:
 
 
 class Figure(Rig):
+    """The body on its skeleton; fig.y holds the joint heights, fig.head_centre and fig.head_radii
+    the head, for the parts a look adds (hats, weapons, ears)."""
+
     def __init__(self, material, body):
         super().__init__(material)
         self.body = body
@@ -134,8 +136,10 @@ class Figure(Rig):
 class Style:
     """How a humanoid moves: the base stance added to every pose, and the gait."""
 
-    def __init__(self, stance=None, walk=0.8, run=0.6, stride=28.0, arm_swing=20.0, lean=0.0, shamble=False):
+    def __init__(self, stance=None, walk=0.8, run=0.6, stride=28.0, arm_swing=20.0, lean=0.0, shamble=False,
+                 fallen=None):
         self.stance = stance or {}
+        self.fallen = fallen or {}  # added to the last dying pose (a weapon laid flat)
         self.walk = walk
         self.run = run
         self.stride = stride
@@ -206,6 +210,7 @@ def animate(fig, style):
     s.animate("walk", style.walk, with_base(cycle(style.walk, walk)), fps=20)
     s.animate("run", style.run, with_base(cycle(style.run, run)), fps=25)
     rest = idle(0.0)
+
     def key_poses(*keys):
         return keyed([(t, _add(base, pose)) for t, pose in keys])
 
@@ -231,6 +236,7 @@ def animate(fig, style):
     # The root bone stands at the soles wherever the origin is, so the body falls about its heels.
     fallen = {"root": (90, 0, 0, 0, lie, 0), "thigh.L": (8, 0, 0), "thigh.R": (-4, 0, 0),
               "shin.L": (-15, 0, 0), "shin.R": (-5, 0, 0), "head": (10, 25, 0), "upperarm.L": (0, 0, -70),
-              "upperarm.R": (20, 0, 85), "forearm.L": (20, 0, 0), "forearm.R": (30, 0, 0)}
+              "upperarm.R": (0, 0, 85), "forearm.L": (0, 0, -15), "forearm.R": (0, 0, 10)}
+    fallen = _add(fallen, style.fallen)
     # The stance (a goblin's hunch, a zombie's arms) fades out while it falls.
     s.animate("die", 1.4, keyed([(0.0, _add(base, rest)), (0.4, _add(base, slump)), (1.1, fallen), (1.4, fallen)]))

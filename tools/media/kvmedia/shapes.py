@@ -5,6 +5,7 @@ Every shape is made in its own frame and placed with an optional vec.Xform; a bo
 all its vertices rigidly to that bone of the skeleton. Faces are counter-clockwise from outside.
 """
 import math
+import random
 
 from . import vec
 
@@ -245,7 +246,6 @@ def facet(geo, uv=None):
 def displace(geo, amount, seed):
     """Moves every vertex in or out along its direction from the origin by a repeatable random
     share of `amount` (equal positions move alike, so the surface stays closed)."""
-    import random
     rng = random.Random(seed)
     moved = {}
     verts = []
