@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "Physics/Body.h"
+#include "Physics/PhysicsWorld.h"
+#include "Physics/Shape.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -429,6 +432,77 @@ TEST_F(ModelsTest, MaterialsExistLitAndTexturedWithTheirTextures) {
         ASSERT_GT(pass->getNumTextureUnitStates(), 0u);
         for (const Ogre::TextureUnitState* unit : pass->getTextureUnitStates()) {
             EXPECT_TRUE(std::filesystem::is_regular_file(textures / unit->getTextureName())) << unit->getTextureName();
+        }
+    }
+}
+
+// Rays through the hulls as the game casts them: the mover's obstacle ray 1.4 above the floor,
+// its ground ray, the camera's ray. Each row: a hull at the origin, a ray, where it must stop
+// (-1: it must pass) and why.
+struct HullRay {
+    const char* hull;
+    Ogre::Vector3 start, end;
+    float distance;
+    float tolerance;
+    const char* why;
+};
+
+const HullRay kHullRays[] = {
+    // The world's elevators arrive 1 above the platform of a tower standing at their foot.
+    {"Turm_col.mesh", {0, 15, 0}, {0, 5, 0}, 1.0f, 0.02f, "the platform floor is 14 above the tower's foot"},
+    {"Turm_col.mesh", {0, 15.4f, 0}, {5, 15.4f, 0}, 2.1f, 0.03f, "the parapet keeps the player on the platform"},
+    {"Turm_col.mesh", {0, 15.4f, 0}, {0, 15.4f, -5}, 2.1f, 0.03f, "the parapet keeps the player on the platform"},
+    {"Aufzug_col.mesh", {0, 1.05f, 0}, {0, -1, 0}, 0.9f, 0.02f, "the cage floor is 0.15 high"},
+    {"Aufzug_col.mesh", {0, 1.55f, 0}, {0, 1.55f, -4}, -1.0f, 0.0f, "the cage is open to the front"},
+    {"Aufzug_col.mesh", {0, 1.55f, 0}, {0, 1.55f, 4}, 0.97f, 0.02f, "the cage has a back wall"},
+    // Through the doors at the mover's obstacle height up to the back wall's inner face.
+    {"Haus1_col.mesh", {0, 1.4f, -6}, {0, 1.4f, 6}, 8.2f, 0.02f, "the cottage's door lets the player in"},
+    {"Haus2_col.mesh", {-2.75f, 1.4f, -6}, {-2.75f, 1.4f, 6}, 8.7f, 0.02f, "the long house's left door"},
+    {"Haus2_col.mesh", {2.75f, 1.4f, -6}, {2.75f, 1.4f, 6}, 8.7f, 0.02f, "the long house's right door"},
+    {"Haus3_col.mesh", {0, 1.7f, -8}, {0, 1.7f, 6}, 10.65f, 0.02f, "over the porch and through the door"},
+    {"Haus3_col.mesh", {0, 1.2f, -4}, {0, -1, -4}, 0.9f, 0.02f, "the porch deck carries the player"},
+    // Walls a camera ray meets, from outside and from inside.
+    {"Haus1_col.mesh", {8, 1.5f, 1}, {-8, 1.5f, 1}, 5.0f, 0.02f, "the cottage's side wall from outside"},
+    {"Haus1_col.mesh", {0, 1.5f, 0}, {8, 1.5f, 0}, 2.7f, 0.02f, "the cottage's side wall from inside"},
+    {"Haus2_col.mesh", {0, 1.5f, 0}, {0, 1.5f, -8}, 2.7f, 0.02f, "the long house's front wall from inside"},
+    {"Haus3_col.mesh", {0, 2.0f, 0}, {-8, 2.0f, 0}, 3.15f, 0.02f, "the stone house's wall from inside"},
+    {"Haus1_col.mesh", {0, 20, 0}, {0, 0.5f, 0}, 15.3f, 0.1f, "the roof shelters the cottage"},
+    // Props stop the obstacle ray instead of letting the mover climb them.
+    {"Zaun_col.mesh", {0.5f, 1.4f, -2}, {0.5f, 1.4f, 2}, 1.9f, 0.02f, "the fence stops the player"},
+    {"Fass_col.mesh", {-2, 1.4f, 0}, {2, 1.4f, 0}, 1.69f, 0.03f, "a barrel stops the player"},
+    {"Marktstand_col.mesh", {0, 1.4f, -3}, {0, 1.4f, 3}, 2.0f, 0.02f, "the stall's counter stops the player"},
+    {"Brunnen_col.mesh", {-3, 1.4f, 0}, {3, 1.4f, 0}, 2.03f, 0.05f, "the well stops the player"},
+    {"Tanne_col.mesh", {-2, 1.4f, 0}, {2, 1.4f, 0}, 1.7f, 0.03f, "a fir's trunk stops the player"},
+    {"Laubbaum_col.mesh", {-2, 1.4f, 0}, {2, 1.4f, 0}, 1.65f, 0.03f, "a tree's trunk stops the player"},
+};
+
+TEST_F(ModelsTest, HullsStopTheRaysOfTheMoverAndTheCamera) {
+    kelvanor::physics::World world;
+    std::map<std::string, kelvanor::physics::Body*> bodies;
+    for (const HullRay& ray : kHullRays) {
+        SCOPED_TRACE(std::string(ray.hull) + ": " + ray.why);
+        kelvanor::physics::Body*& body = bodies[ray.hull];
+        if (!body) {
+            kelvanor::physics::TriangleMesh triangles;
+            for (const Ogre::SubMesh* sub : load(ray.hull)->getSubMeshes()) {
+                const auto base = static_cast<std::uint32_t>(triangles.vertices.size());
+                for (const Vertex& v : readVertices(*sub)) triangles.vertices.push_back(v.position);
+                for (size_t index : readIndices(*sub)) triangles.indices.push_back(base + static_cast<std::uint32_t>(index));
+            }
+            body = world.createBody(kelvanor::physics::Shape::treeCollision(triangles));
+            ASSERT_TRUE(body);
+        }
+        // Only this hull is in the way: the others stand far off.
+        for (auto& [name, other] : bodies) {
+            other->setPositionOrientation(name == ray.hull ? Ogre::Vector3::ZERO : Ogre::Vector3(0, -1000, 0),
+                                          Ogre::Quaternion::IDENTITY);
+        }
+        const float fraction = world.castRayNearest(ray.start, ray.end);
+        if (ray.distance < 0) {
+            EXPECT_EQ(fraction, -1.0f);
+        } else {
+            ASSERT_GE(fraction, 0.0f) << "the ray meets nothing";
+            EXPECT_NEAR(fraction * (ray.end - ray.start).length(), ray.distance, ray.tolerance);
         }
     }
 }

@@ -145,9 +145,9 @@ def cottage():
 def longhouse():
     """Haus2: a long log house under a shingle roof, with two doors on its long front."""
     sc = Scene()
-    hx, hz, t, eave, ridge = 6.0, 3.0, 0.3, 2.4, 5.2
+    hx, hz, t, eave, ridge = 5.5, 3.0, 0.3, 2.4, 5.2
     logs = Tile(1.6, across=True)
-    doors = (-3.0, 3.0)
+    doors = (-2.75, 2.75)
     edges = [-hx]
     for d in doors:
         edges += [d - 0.65, d + 0.65]
@@ -157,13 +157,13 @@ def longhouse():
     for d in doors:
         sc.box(BALKEN, (d - 0.65, 2.2, -hz), (d + 0.65, eave, -hz + t), logs)
         frame(sc, d - 0.65, d + 0.65, 2.2, -hz, -hz + t)
-        door(sc, d - 0.63, -hz + 0.15, 1.3, opened=65.0 if d < 0 else 20.0)
+        door(sc, d - 0.63, -hz + 0.15, 1.3, opened=65.0 if d < 0 else 85.0)
     sc.box(BALKEN, (-hx, 0, hz - t), (hx, eave, hz), logs)
     for x0, x1 in ((-hx, -hx + t), (hx - t, hx)):
         sc.along_x(BALKEN, [(-hz, 0.0), (hz, 0.0), (hz, eave), (-hz, eave)], x0, x1, logs)
         sc.along_x(BRETTER, gable(hz, eave, ridge)[2:] + [(-hz, eave - 0.15), (hz, eave - 0.15)], x0, x1, Tile(1.4))
     sc.box(BRETTER, (-hx + t, 0, -hz + t), (hx - t, 0.12, hz - t), Tile(1.5, across=True))
-    roof(sc, SCHINDELN, "x", -hx - 0.5, hx + 0.5, hz, eave, ridge, 0.6, 0.16, Tile(1.2))
+    roof(sc, SCHINDELN, "x", -hx - 0.45, hx + 0.45, hz, eave, ridge, 0.6, 0.16, Tile(1.2))
     # Log ends crossing at the corners, crossed boards over the gables
     for x in (-hx, hx):
         for z in (-hz, hz):
@@ -171,7 +171,7 @@ def longhouse():
         for s in (-1, 1):
             a, b = (x, ridge - 0.3, 0.0), (x, ridge + 0.6, s * 0.9)
             sc.add(BALKEN, shapes.limb(a, b, 0.08, 0.08, 4, Tile(1.0)), shapes.limb_xform(a, b), col=False)
-    for x in (-5.0, -1.2, 1.2, 5.0):
+    for x in (-4.6, -1.0, 1.0, 4.6):
         window(sc, (x, 1.35, -hz), 0, 0.8, 0.8)
     for x in (-4.0, 0.0, 4.0):
         window(sc, (x, 1.35, hz), 180, 0.8, 0.8)
@@ -217,21 +217,31 @@ def porch_house():
     return sc
 
 
+PLATFORM = 14.0    # the tower's platform floor; the world's elevators arrive 1 above it
+LIFT_AHEAD = 5.0   # the lift cage stands this far from the tower's middle, towards +Z
+PULLEY = PLATFORM + 1.45   # the hoist's pulley over the cage, above the ground of both
+
+
 def tower():
-    """Turm: a timber watch tower; its platform's floor is at y = 8 inside a parapet 1.5 high,
-    its four posts leave the middle free for the lift cage (Aufzug)."""
+    """Turm: a timber watch tower 18.6 high; its platform floor is at PLATFORM inside a parapet
+    1.5 high, a hoist arm reaches out over the lift cage (Aufzug) standing LIFT_AHEAD towards +Z,
+    and a ladder runs up the -X side."""
     sc = Scene()
-    post, top, floor = 1.8, 10.8, 8.0
+    post, top, floor = 1.8, PLATFORM + 2.8, PLATFORM
     wood = Tile(1.0)
     for x in (-post, post):
         for z in (-post, post):
-            sc.box(BALKEN, (x - 0.16, 0, z - 0.16), (x + 0.16, top, z + 0.16), wood)
-    # Cross braces on three sides above head height, none across the front below the platform
-    for a, b in (((-post, 2.6, post), (post, 7.6, post)), ((post, 2.6, post), (-post, 7.6, post)),
-                 ((-post, 2.6, -post), (-post, 7.6, post)), ((-post, 2.6, post), (-post, 7.6, -post)),
-                 ((post, 2.6, -post), (post, 7.6, post)), ((post, 2.6, post), (post, 7.6, -post)),
-                 ((-post, 7.2, -post), (post, 7.2, -post))):
-        sc.add(BALKEN, shapes.limb(a, b, 0.09, 0.09, 4, wood), shapes.limb_xform(a, b), col=False)
+            sc.box(BALKEN, (x - 0.18, 0, z - 0.18), (x + 0.18, top, z + 0.18), wood)
+    # Cross braces in two storeys on every side, from above head height
+    for y0, y1 in ((2.6, 8.2), (8.2, floor - 0.4)):
+        for side in range(4):
+            q = vec.quat((0, 1, 0), 90 * side)
+            turn = vec.Xform(rotation=q)
+            for a, b in (((-post, y0, -post), (post, y1, -post)), ((post, y0, -post), (-post, y1, -post))):
+                a, b = vec.qrotate(q, a), vec.qrotate(q, b)
+                sc.add(BALKEN, shapes.limb(a, b, 0.09, 0.09, 4, wood), shapes.limb_xform(a, b), col=False)
+            sc.add(BALKEN, shapes.box((-post, y0 - 0.12, -post - 0.1), (post, y0 + 0.12, -post + 0.1),
+                                      Tile(1.0, across=True)), turn, col=False)
     half = 2.2
     sc.box(BRETTER, (-half, floor - 0.3, -half), (half, floor, half), Tile(1.5, across=True))
     for side in range(4):
@@ -239,25 +249,29 @@ def tower():
         sc.add(BRETTER, shapes.box((-half, floor, -half), (half, floor + 1.5, -half + 0.1), Tile(1.2)), turn)
         sc.add(BALKEN, shapes.box((-half - 0.04, floor + 1.5, -half - 0.04), (half + 0.04, floor + 1.62, -half + 0.14),
                                   Tile(1.0, across=True)), turn, col=False)
-    # Pyramid roof over the posts
-    pyramid = shapes.cylinder(3.0 * math.sqrt(2), 0.0, 1.8, 4, Tile(1.2))
-    sc.add(SCHINDELN, pyramid, vec.Xform((0, top, 0), vec.quat((0, 1, 0), 45)))
-    # A ladder up the back and the pulley beam of the lift
-    for x in (-0.3, 0.3):
-        sc.box(BALKEN, (x - 0.04, 0, post + 0.2), (x + 0.04, floor + 1.0, post + 0.28), wood, col=False)
-    for k in range(1, 27):
-        y = k * 0.33
-        sc.add(BALKEN, shapes.limb((-0.3, y, post + 0.24), (0.3, y, post + 0.24), 0.025, 0.025, 4, wood),
-               shapes.limb_xform((-0.3, y, post + 0.24), (0.3, y, post + 0.24)), col=False)
-    sc.box(BALKEN, (-post, floor - 0.6, -0.12), (post, floor - 0.35, 0.12), Tile(1.0, across=True), col=False)
-    sc.add(METALL, shapes.cylinder(0.18, 0.18, 0.08, 10, Tile(0.5)),
-           vec.Xform((0, floor - 0.62, 0.04), vec.quat((1, 0, 0), 90)), col=False)
+    sc.add(SCHINDELN, shapes.cylinder(3.0 * math.sqrt(2), 0.0, 1.8, 4, Tile(1.2)),
+           vec.Xform((0, top, 0), vec.quat((0, 1, 0), 45)))
+    # The hoist: an arm over the parapet out to the pulley above the cage, held by a strut
+    arm_y = PULLEY + 0.3
+    sc.box(BALKEN, (-0.12, arm_y - 0.12, 0.0), (0.12, arm_y + 0.12, LIFT_AHEAD + 0.3), Tile(1.0, across=True),
+           col=False)
+    a, b = (0, floor - 2.2, post), (0, arm_y - 0.1, LIFT_AHEAD - 0.6)
+    sc.add(BALKEN, shapes.limb(a, b, 0.08, 0.08, 4, wood), shapes.limb_xform(a, b), col=False)
+    sc.add(METALL, shapes.cylinder(0.2, 0.2, 0.08, 10, Tile(0.5)),
+           vec.Xform((-0.04, PULLEY, LIFT_AHEAD), vec.quat((0, 0, 1), -90)), col=False)
+    # The ladder
+    lx = -post - 0.3
+    for z in (-0.3, 0.3):
+        sc.box(BALKEN, (lx - 0.04, 0, z - 0.04), (lx + 0.04, floor + 1.0, z + 0.04), wood, col=False)
+    for k in range(1, int(floor / 0.33) + 1):
+        a, b = (lx, k * 0.33, -0.3), (lx, k * 0.33, 0.3)
+        sc.add(BALKEN, shapes.limb(a, b, 0.025, 0.025, 4, wood), shapes.limb_xform(a, b), col=False)
     return sc
 
 
 def lift():
     """Aufzug: a lift cage, 2 x 2 with its floor 0.15 high, open to the front, walls 1.5 high on
-    three sides; its rope runs up to the tower's pulley beam 7.4 above the ground."""
+    three sides; its rope runs up to the tower's pulley at PULLEY."""
     sc = Scene()
     h = 1.0
     sc.box(BRETTER, (-h, 0, -h), (h, 0.15, h), Tile(1.0, across=True))
@@ -272,7 +286,7 @@ def lift():
         sc.add(BALKEN, shapes.box((-h, 2.3, -h - 0.06), (h, 2.42, -h + 0.06), Tile(1.0, across=True)), turn, col=False)
     for a, b in (((-h, 2.42, 0), (0, 2.7, 0)), ((h, 2.42, 0), (0, 2.7, 0))):
         sc.add(BALKEN, shapes.limb(a, b, 0.04, 0.04, 4, Tile(1.0)), shapes.limb_xform(a, b), col=False)
-    sc.add(FARBEN, shapes.cylinder(0.03, 0.03, 4.7, 6, shapes.atlas(ROPE), y0=2.7), col=False)
+    sc.add(FARBEN, shapes.cylinder(0.03, 0.03, PULLEY - 2.9, 6, shapes.atlas(ROPE), y0=2.7), col=False)
     sc.add(METALL, shapes.sphere(0.07, 4, 6, Tile(0.5)), vec.move(0, 2.72, 0), col=False)
     return sc
 
