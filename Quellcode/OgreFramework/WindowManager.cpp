@@ -1,0 +1,111 @@
+#include "OgreFramework/WindowManager.h"
+
+#include <MYGUI/MyGUI.h>
+#include <MYGUI/MyGUI_OgrePlatform.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "Logbuch.h"
+
+namespace kelvanor {
+
+namespace {
+const char* const ResourceGroup = "Gui";
+const char* const LogFile = "MyGUI.log";
+const char* const CoreFile = "core.xml";
+}  // namespace
+
+ViewScale ViewScale::of(int width, int height) {
+  ViewScale scale;
+  scale.width = width;
+  scale.height = height;
+  scale.sx = static_cast<float>(width) / 1024.0f;
+  scale.sy = static_cast<float>(height) / 764.0f;
+  return scale;
+}
+
+WindowManager& WindowManager::getInstance() {
+  static WindowManager* instance = new WindowManager();
+  return *instance;
+}
+
+WindowManager::WindowManager() { defaultStyle.skin = "default"; }
+
+bool WindowManager::initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneManager* sceneManager) {
+  if (gui) return true;
+  try {
+    // The platform stays for the whole run, or until shutdown.
+    platform_ = new MyGUI::OgrePlatform();
+    platform_->initialise(renderWindow, sceneManager, ResourceGroup, LogFile);
+    if (!MyGUI::DataManager::getInstance().isDataExist(CoreFile)) {
+      MYGUI_LOG(Error, "GUI core file '" << CoreFile << "' not found in resource group '" << ResourceGroup << "'");
+      LOGBUCH_ERROR(std::string("GUI core file not found: ") + CoreFile);
+      return false;
+    }
+    auto* started = new MyGUI::Gui();
+    started->initialise(CoreFile);
+    gui = started;
+  } catch (const std::exception& e) {
+    // A half-started platform cannot be shut down safely; it is left as it is.
+    LOGBUCH_ERROR(std::string("GUI start failed: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void WindowManager::shutdown() {
+  while (!windows.empty()) closeWindow(windows.begin()->first);
+  if (gui) {
+    gui->shutdown();
+    delete gui;
+    gui = nullptr;
+  }
+  if (platform_) {
+    platform_->shutdown();
+    delete platform_;
+    platform_ = nullptr;
+  }
+}
+
+Gui::WidgetWindow* WindowManager::addWindow(std::string name, Gui::WidgetWindow* window, bool modal) {
+  if (!windows.emplace(name, window).second) {
+    // Every opener checks or closes the name first; a second window under it stays unregistered.
+    LOGBUCH_WARNING("Fenster " + name + " ist schon offen; das neue wird nicht registriert");
+    return window;
+  }
+  if (modal) {
+    modalNames_.push_back(name);
+    modalOpen = true;
+    modalWindow = name;
+  }
+  return window;
+}
+
+Gui::WidgetWindow* WindowManager::findWindow(const std::string& name) const {
+  auto found = windows.find(name);
+  return found == windows.end() ? nullptr : found->second;
+}
+
+void WindowManager::closeWindow(std::string name) {
+  auto found = windows.find(name);
+  if (found == windows.end()) return;
+  Gui::WidgetWindow* window = found->second;
+  // Forgotten before it is deleted, so that its destructor never finds it registered.
+  windows.erase(found);
+  delete window;
+  // The flag stays set while any modal window is open, not only the one added last.
+  auto modal = std::find(modalNames_.begin(), modalNames_.end(), name);
+  if (modal == modalNames_.end()) return;
+  modalNames_.erase(modal);
+  modalOpen = !modalNames_.empty();
+  modalWindow = modalOpen ? modalNames_.back() : std::string();
+}
+
+ViewScale WindowManager::viewScale() const {
+  if (!gui) return ViewScale::of(1024, 764);
+  const MyGUI::IntSize& size = MyGUI::RenderManager::getInstance().getViewSize();
+  return ViewScale::of(size.width, size.height);
+}
+
+}  // namespace kelvanor

@@ -1,0 +1,65 @@
+#pragma once
+// The one place that knows which windows are open: it owns them under their upper-case names,
+// keeps at most one modal window open, starts the GUI and gives the view's scale factors.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "OgreFramework/WidgetWindow.h"
+
+namespace MyGUI {
+class Gui;
+class OgrePlatform;
+}  // namespace MyGUI
+namespace Ogre {
+class RenderWindow;
+class SceneManager;
+}  // namespace Ogre
+
+namespace kelvanor {
+
+// Screen positions are given for a view of 1024 × 764 and scaled to the real view.
+struct ViewScale {
+  int width = 1024;
+  int height = 764;
+  float sx = 1.0f;  // width / 1024
+  float sy = 1.0f;  // height / 764
+  static ViewScale of(int width, int height);
+};
+
+class WindowManager {
+ public:
+  // Made on the first call, never deleted.
+  static WindowManager& getInstance();
+
+  // Starts MyGUI's Ogre platform (resource group "Gui", log "MyGUI.log") and the GUI on
+  // "core.xml". False, with no GUI, when either throws; the reason is in "MyGUI.log".
+  bool initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneManager* sceneManager);
+  // Closes every window and stops the GUI and its platform; for the end of the run, before the
+  // engine that the platform draws with goes away.
+  void shutdown();
+
+  // Registers the window; a name that is taken keeps its first window (the new one is not
+  // registered and changes nothing). A modal window sets modalOpen. Returns the window passed in.
+  Gui::WidgetWindow* addWindow(std::string name, Gui::WidgetWindow* window, bool modal);
+  Gui::WidgetWindow* findWindow(const std::string& name) const;
+  // Deletes the registered window and forgets it; closing the last open modal window clears
+  // modalOpen. An unknown name does nothing; so does every name while nothing is registered.
+  void closeWindow(std::string name);
+
+  // The GUI's current view; 1024 × 764 while there is no GUI.
+  ViewScale viewScale() const;
+
+  std::unordered_map<std::string, Gui::WidgetWindow*> windows;  // owned
+  WindowStyle defaultStyle;  // skin "default"
+  bool modalOpen = false;
+  std::string modalWindow;  // the name of the modal window added last that is still open
+  MyGUI::Gui* gui = nullptr;
+
+ private:
+  WindowManager();
+  MyGUI::OgrePlatform* platform_ = nullptr;
+  std::vector<std::string> modalNames_;  // open modal windows, oldest first
+};
+
+}  // namespace kelvanor
