@@ -58,22 +58,17 @@ void WidgetWindow::init() { registerMouseEvents(); }
 void WidgetWindow::registerMouseEvents() {
   auto& events = *events::eventManager;
   std::shared_ptr<bool> alive = alive_;
-  if (!holdsLeftClick_) {
-    holdsLeftClick_ = events.onMousePressed.addHandler(
-        name + LeftClickSuffix,
-        [this, alive](const OIS::MouseButtonID&, const events::PressedKeys&, const events::PressedButtons&) {
-          if (*alive) mouseClicked("left");
+  auto registerClick = [&](bool& holds, const char* suffix, OIS::MouseButtonID button, const char* which) {
+    if (holds) return;
+    holds = events.onMousePressed.addHandler(
+        name + suffix,
+        [this, alive, which](const OIS::MouseButtonID&, const events::PressedKeys&, const events::PressedButtons&) {
+          if (*alive) mouseClicked(which);
         },
-        OIS::MB_Left);
-  }
-  if (!holdsRightClick_) {
-    holdsRightClick_ = events.onMousePressed.addHandler(
-        name + RightClickSuffix,
-        [this, alive](const OIS::MouseButtonID&, const events::PressedKeys&, const events::PressedButtons&) {
-          if (*alive) mouseClicked("right");
-        },
-        OIS::MB_Right);
-  }
+        button);
+  };
+  registerClick(holdsLeftClick_, LeftClickSuffix, OIS::MB_Left, "left");
+  registerClick(holdsRightClick_, RightClickSuffix, OIS::MB_Right, "right");
   if (!holdsMouseMove_) {
     holdsMouseMove_ = events.onMouseMoved.addHandler(
         name + MouseMovedSuffix,

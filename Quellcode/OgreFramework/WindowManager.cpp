@@ -11,7 +11,9 @@
 namespace kelvanor {
 
 namespace {
-const char* const ResourceGroup = "Gui";
+// The GUI media (Data/GUI) and every picture a window shows (item pictures among the textures)
+// are in the engine's group "General", so MyGUI reads from there.
+const char* const ResourceGroup = "General";
 const char* const LogFile = "MyGUI.log";
 const char* const CoreFile = "core.xml";
 }  // namespace
@@ -35,19 +37,24 @@ WindowManager::WindowManager() { defaultStyle.skin = "default"; }
 bool WindowManager::initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneManager* sceneManager) {
   if (gui) return true;
   try {
-    // The platform stays for the whole run, or until shutdown.
-    platform_ = new MyGUI::OgrePlatform();
-    platform_->initialise(renderWindow, sceneManager, ResourceGroup, LogFile);
-    if (!MyGUI::DataManager::getInstance().isDataExist(CoreFile)) {
-      MYGUI_LOG(Error, "GUI core file '" << CoreFile << "' not found in resource group '" << ResourceGroup << "'");
-      LOGBUCH_ERROR(std::string("GUI core file not found: ") + CoreFile);
-      return false;
+    auto* platform = new MyGUI::OgrePlatform();
+    platform->initialise(renderWindow, sceneManager, ResourceGroup, LogFile);
+    // Without its shader pair or its core file MyGUI only logs and then draws nothing; that is
+    // no GUI. Such a half-started platform cannot be shut down, so it is left as it is.
+    std::string extension = "." + platform->getRenderManagerPtr()->getShaderExtension();
+    MyGUI::DataManager& data = MyGUI::DataManager::getInstance();
+    for (std::string needed : {"MyGUI_Ogre_VP" + extension, "MyGUI_Ogre_FP" + extension, std::string(CoreFile)}) {
+      if (!data.isDataExist(needed)) {
+        MYGUI_LOG(Error, "GUI file '" << needed << "' not found in resource group '" << ResourceGroup << "'");
+        LOGBUCH_ERROR("GUI file not found: " + needed);
+        return false;
+      }
     }
+    platform_ = platform;
     auto* started = new MyGUI::Gui();
     started->initialise(CoreFile);
     gui = started;
   } catch (const std::exception& e) {
-    // A half-started platform cannot be shut down safely; it is left as it is.
     LOGBUCH_ERROR(std::string("GUI start failed: ") + e.what());
     return false;
   }

@@ -32,8 +32,9 @@ class WindowManager {
   // Made on the first call, never deleted.
   static WindowManager& getInstance();
 
-  // Starts MyGUI's Ogre platform (resource group "Gui", log "MyGUI.log") and the GUI on
-  // "core.xml". False, with no GUI, when either throws; the reason is in "MyGUI.log".
+  // Starts MyGUI's Ogre platform (resource group "General", log "MyGUI.log") and the GUI on
+  // "core.xml". False, with no GUI, when the core file is missing or either throws; the reason
+  // is in "MyGUI.log" and "LOGBUCH.log".
   bool initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneManager* sceneManager);
   // Closes every window and stops the GUI and its platform; for the end of the run, before the
   // engine that the platform draws with goes away.

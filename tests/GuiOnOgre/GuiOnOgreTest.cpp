@@ -36,10 +36,15 @@ struct Rgb {
 
 class GuiOnOgre : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start(true); }
+
+  void start(bool withMedia) {
     display_ = std::make_unique<OwnXDisplay>(kWidth, kHeight);
     ASSERT_TRUE(display_->running()) << display_->error();
     std::filesystem::remove("MyGUI.log");
+    // The engine's log to its file only.
+    logs_ = std::make_unique<Ogre::LogManager>();
+    logs_->createLog("Ogre.log", true, false);
     root_ = std::make_unique<Ogre::Root>("", "", "Ogre.log");
     const std::string plugins = KELVANOR_OGRE_PLUGIN_DIR;
     root_->loadPlugin(plugins + "/RenderSystem_GL");
@@ -49,8 +54,9 @@ class GuiOnOgre : public ::testing::Test {
     root_->setRenderSystem(gl);
     root_->initialise(false);
     window_ = root_->createRenderWindow("GUI media", kWidth, kHeight, false);
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation((gameDir() / "Data" / "GUI").string(),
-                                                                   "FileSystem", "Gui");
+    if (withMedia)
+      Ogre::ResourceGroupManager::getSingleton().addResourceLocation((gameDir() / "Data" / "GUI").string(),
+                                                                     "FileSystem", "General");
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
     scene_ = root_->createSceneManager();
     Ogre::Camera* camera = scene_->createCamera("Camera");
@@ -63,6 +69,7 @@ class GuiOnOgre : public ::testing::Test {
     WindowManager::getInstance().shutdown();
     window_ = nullptr;
     root_.reset();
+    logs_.reset();
     display_.reset();
   }
 
@@ -109,6 +116,7 @@ class GuiOnOgre : public ::testing::Test {
   }
 
   std::unique_ptr<OwnXDisplay> display_;
+  std::unique_ptr<Ogre::LogManager> logs_;
   std::unique_ptr<Ogre::Root> root_;
   Ogre::RenderWindow* window_ = nullptr;
   Ogre::SceneManager* scene_ = nullptr;
@@ -183,6 +191,20 @@ TEST_F(GuiOnOgre, MediaLoadAndDrawWithoutAWarning) {
 
   MyGUI::LogManager::getInstance().flush();
   for (const std::string& line : myguiProblemLines("MyGUI.log")) ADD_FAILURE() << "MyGUI.log: " << line;
+}
+
+// Without its media the GUI does not start, and the registry stays usable without it.
+class GuiOnOgreWithoutMedia : public GuiOnOgre {
+ protected:
+  void SetUp() override { start(false); }
+};
+
+TEST_F(GuiOnOgreWithoutMedia, StartFailsAndLeavesNoGui) {
+  WindowManager& manager = WindowManager::getInstance();
+  EXPECT_FALSE(manager.initialise(window_, scene_));
+  EXPECT_EQ(manager.gui, nullptr);
+  manager.closeWindow("STATUSLEISTE");
+  EXPECT_EQ(manager.viewScale().width, 1024);
 }
 
 }  // namespace
