@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "EventManager.h"
+#include "MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
+#include "OgreFramework/WindowManager.h"
 #include "Physics/PhysicsWorld.h"
 #include "Platform/Console.h"
 #include "Platform/Files.h"
@@ -14,6 +16,7 @@
 #include "Serializer/Serializer.h"
 #include "Sky/SkySystem.h"
 #include "SoundManager.h"
+#include "StatusLeiste.h"
 #include "UserInputManager.h"
 
 namespace kelvanor {
@@ -71,8 +74,17 @@ bool Game::init() {
   // 11. The key commands.
   registerKeyCommands();
 
-  // 12. OgreFramework::initGui ("Fehler beim Initialisieren der GUI!" on failure) comes here.
-  // 13. The status bar "STATUSLEISTE" comes here.
+  // 12. The GUI.
+  if (!framework->initGui()) {
+    platform::consoleLine("Fehler beim Initialisieren der GUI!");
+    return false;
+  }
+
+  // 13. The status bar, for the whole game.
+  auto* statusBar = new StatusLeiste(this);
+  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
+  statusBar->init();
+  statusBar->create();
   return true;
 }
 
@@ -173,7 +185,8 @@ void Game::shutdown() {
     Scripting::scriptsRunning = false;
     Scripting::scriptsShuttingDown = true;
   }
-  // 2. WindowManager::closeWindow("STATUSLEISTE") comes here; it must do nothing without a GUI.
+  // 2. The status bar; nothing when the GUI never started.
+  WindowManager::getInstance().closeWindow("STATUSLEISTE");
   // 3. Deleting the player and the world manager comes here, before the serializer; the script
   //    engine after it.
   delete serializer;
@@ -265,10 +278,6 @@ void Game::loadGame() {
                                : "Spielstand konnte nicht geladen werden!");
 }
 
-void Game::addMessage(std::wstring text) {
-  if (messages.size() > 30) messages.erase(messages.begin());
-  ++messageCounter;
-  messages[messageCounter] = std::move(text);
-}
+void Game::addMessage(std::wstring text) { addToMessageLog(messages, messageCounter, std::move(text)); }
 
 }  // namespace kelvanor

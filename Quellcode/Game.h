@@ -76,7 +76,7 @@ class Game {
   bool popupOpen = false;
   float fps = 0;
   float frameTime = 0.01f;
-  std::map<int32_t, std::wstring> messages;
+  std::map<int32_t, std::wstring> messages;  // the message log (MessageLog.h)
   int32_t messageCounter = 0;
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
   // worldManager and player come here, with their parts.

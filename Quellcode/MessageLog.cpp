@@ -2,7 +2,7 @@
 
 namespace kelvanor {
 
-void addMessage(MessageMap& messages, int32_t& messageCounter, std::wstring text) {
+void addToMessageLog(MessageMap& messages, int32_t& messageCounter, std::wstring text) {
   if (messages.size() > 30) messages.erase(messages.begin());
   ++messageCounter;
   messages[messageCounter] = std::move(text);

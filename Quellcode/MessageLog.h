@@ -13,7 +13,7 @@ using MessageMap = std::map<int32_t, std::wstring>;
 
 // Drops the oldest entry when more than 30 are kept (so 31 stay), then stores the text under
 // the next number.
-void addMessage(MessageMap& messages, int32_t& messageCounter, std::wstring text);
+void addToMessageLog(MessageMap& messages, int32_t& messageCounter, std::wstring text);
 
 // Up to `count` texts, the newest first.
 std::vector<std::wstring> newestMessages(const MessageMap& messages, std::size_t count);

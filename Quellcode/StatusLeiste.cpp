@@ -2,6 +2,11 @@
 
 #include <charconv>
 
+#include <OgreRenderWindow.h>
+
+#include "Game.h"
+#include "MessageLog.h"
+#include "OgreFramework/OgreFramework.h"
 #include "StringConverter.h"
 
 namespace kelvanor {
@@ -29,7 +34,56 @@ std::string twoWide(double value) {
   return text;
 }
 
+const char* const WidgetName = "StatusLeiste";
+
+// The player's part of the bar. It reads, when the game has a player: from its Lebewesen part
+// Trefferpunkte and the maximum hit points, Waffenschaden, RK, Ausdauer and the maximum stamina,
+// Waffentraining and the equipped weapon with its Name; from the Player its Kurs and the
+// position of its PhysicObject. Until the player is part of the game these stay 0, no weapon.
+void readPlayerValues(const Game&, StatusLeiste::Values&) {}
+
 }  // namespace
+
+StatusLeiste::StatusLeiste(Game* shown) : game(shown) { name = "statusleiste"; }
+
+StatusLeiste::~StatusLeiste() {
+  destroyWindowWidget(WidgetName);
+  removeCheckGui();
+  pauseAfterClose();
+}
+
+void StatusLeiste::init() {
+  WidgetWindow::init();
+  setOwnStyle({"StatusLeiste", "font_DejaVuSans.17", "", ""});
+  registerCheckGui("StatusLeisteCheckGui");
+}
+
+void StatusLeiste::create() {
+  beginRebuild(WidgetName);
+  ViewScale view = WindowManager::getInstance().viewScale();
+  Placement bar = placement(view);
+  x = bar.x;
+  y = bar.y;
+  width = bar.width;
+  height = bar.height;
+  if (!createWindowWidget(WidgetName)) return;
+  for (const Line& line : lines(readValues(), view))
+    addText(line.x, line.y, line.width, line.height, style->font, line.caption, line.colour);
+}
+
+StatusLeiste::Values StatusLeiste::readValues() const {
+  Values values;
+  if (game) {
+    readPlayerValues(*game, values);
+    values.messages = newestMessages(game->messages, 2);
+  }
+  if (const OgreFramework* framework = OgreFramework::getSingletonPtr()) {
+    values.hour = framework->hour;
+    values.minute = framework->minute;
+    if (framework->renderWindow) values.fps = framework->renderWindow->getStatistics().lastFPS;
+  }
+  return values;
+}
 
 StatusLeiste::Placement StatusLeiste::placement(const ViewScale& view) {
   return {0, scaled(664, view.sy), scaled(1024, view.sx), scaled(100, view.sy)};

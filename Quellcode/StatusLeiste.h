@@ -10,8 +10,22 @@
 
 namespace kelvanor {
 
-class StatusLeiste {
+class Game;
+
+// Registered as "STATUSLEISTE" (not modal) by Game::init, closed by Game::shutdown.
+class StatusLeiste : public Gui::WidgetWindow {
  public:
+  explicit StatusLeiste(Game* game);
+  ~StatusLeiste() override;
+
+  // Mouse handlers, the bar's own style (skin "StatusLeiste", font "font_DejaVuSans.17") and the
+  // once-a-second rebuild "StatusLeisteCheckGui".
+  void init() override;
+  // Rebuilds the MyGUI window "StatusLeiste" from the game's state of the moment.
+  void create() override;
+  void mouseMoved(int, int) override {}
+  void mouseClicked(std::string) override {}
+
   // What the bar shows, read from the game at each build.
   struct Values {
     int16_t hitPoints = 0;      // Trefferpunkte
@@ -38,6 +52,10 @@ class StatusLeiste {
     std::string colour;
   };
 
+  // What the game shows now: the clock, the frame rate, the two newest messages and, once the
+  // game has a player, the player's values.
+  Values readValues() const;
+
   // The bar's place on the view: the bottom 100 of 764 units, the whole width.
   struct Placement {
     int x, y, width, height;
@@ -51,6 +69,8 @@ class StatusLeiste {
   static std::string formatCoordinate(float value);
   // " 5:30" for hour 6, minute 30: hour − 1 and minute, each two wide.
   static std::string formatClock(float hour, float minute);
+
+  Game* game;  // not owned
 };
 
 }  // namespace kelvanor

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <cassert>
 
+#include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
 #include "Platform/Random.h"
 #include "Sky/SkySystem.h"
@@ -50,6 +51,8 @@ OgreFramework::OgreFramework(Game* game_) : game(game_) {
 }
 
 OgreFramework::~OgreFramework() {
+  // The GUI draws with the window and the scene: it stops first.
+  WindowManager::getInstance().shutdown();
   // The tray manager goes before the overlay system, and both before the root.
   if (sky) {
     sky->shutdown();

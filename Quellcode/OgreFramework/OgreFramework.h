@@ -59,6 +59,9 @@ class OgreFramework : public OgreBites::TrayListener {
   // The whole set-up; true when the player confirmed the configuration dialog.
   bool initOgre(const std::string& windowTitle, OIS::KeyListener* keyListener,
                 OIS::MouseListener* mouseListener);
+  // The GUI on the window and the scene (WindowManager::initialise), its pointer hidden; false
+  // without the game, the window or the scene, or when the GUI does not start.
+  bool initGui();
   // One frame: sky, game clock, frame statistics, window messages, rendering.
   void updateOgre(double milliseconds);
 

@@ -38,6 +38,8 @@ bool WindowManager::initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneMana
   if (gui) return true;
   try {
     auto* platform = new MyGUI::OgrePlatform();
+    // Its log goes to "MyGUI.log" only; the console is the game's.
+    MyGUI::LogManager::getInstance().setSTDOutputEnabled(false);
     platform->initialise(renderWindow, sceneManager, ResourceGroup, LogFile);
     // Without its shader pair or its core file MyGUI only logs and then draws nothing; that is
     // no GUI. Such a half-started platform cannot be shut down, so it is left as it is.
@@ -62,7 +64,8 @@ bool WindowManager::initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneMana
 }
 
 void WindowManager::shutdown() {
-  while (!windows.empty()) closeWindow(windows.begin()->first);
+  // Windows still open stay as they are (the game does not close them at its end); their
+  // MyGUI widgets go with the GUI, and they touch the GUI no more once it is gone.
   if (gui) {
     gui->shutdown();
     delete gui;

@@ -36,8 +36,8 @@ class WindowManager {
   // "core.xml". False, with no GUI, when the core file is missing or either throws; the reason
   // is in "MyGUI.log" and "LOGBUCH.log".
   bool initialise(Ogre::RenderWindow* renderWindow, Ogre::SceneManager* sceneManager);
-  // Closes every window and stops the GUI and its platform; for the end of the run, before the
-  // engine that the platform draws with goes away.
+  // Stops the GUI and its platform; for the end of the run, before the engine that the platform
+  // draws with goes away. Windows still open are not closed.
   void shutdown();
 
   // Registers the window; a name that is taken keeps its first window (the new one is not

@@ -17,7 +17,7 @@ TEST(MessageLog, CountsOnAndKeepsTheNewest31) {
                  Case{100, 70, 100}}) {
     MessageMap messages;
     int32_t counter = 0;
-    for (int i = 1; i <= c.added; ++i) addMessage(messages, counter, L"message " + std::to_wstring(i));
+    for (int i = 1; i <= c.added; ++i) addToMessageLog(messages, counter, L"message " + std::to_wstring(i));
     EXPECT_EQ(counter, c.added);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.begin()->first, c.firstKept) << c.added << " added";
@@ -31,9 +31,9 @@ TEST(MessageLog, NewestComeFirst) {
   MessageMap messages;
   int32_t counter = 0;
   EXPECT_TRUE(newestMessages(messages, 2).empty());
-  addMessage(messages, counter, L"F1 ruft eine hilfreiche Schriftrolle auf.");
+  addToMessageLog(messages, counter, L"F1 ruft eine hilfreiche Schriftrolle auf.");
   EXPECT_EQ(newestMessages(messages, 2), (std::vector<std::wstring>{L"F1 ruft eine hilfreiche Schriftrolle auf."}));
-  for (int i = 2; i <= 40; ++i) addMessage(messages, counter, std::to_wstring(i));
+  for (int i = 2; i <= 40; ++i) addToMessageLog(messages, counter, std::to_wstring(i));
   EXPECT_EQ(newestMessages(messages, 2), (std::vector<std::wstring>{L"40", L"39"}));
 }
 

@@ -39,6 +39,10 @@ class GuiOnOgre : public ::testing::Test {
   void SetUp() override { start(true); }
 
   void start(bool withMedia) {
+    // The GUI writes "MyGUI.log" where it runs: a folder of each test's own.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    home_ = std::filesystem::current_path();
+    std::filesystem::current_path(scratchFolder(std::string(info->test_suite_name()) + "." + info->name()));
     display_ = std::make_unique<OwnXDisplay>(kWidth, kHeight);
     ASSERT_TRUE(display_->running()) << display_->error();
     std::filesystem::remove("MyGUI.log");
@@ -71,6 +75,7 @@ class GuiOnOgre : public ::testing::Test {
     root_.reset();
     logs_.reset();
     display_.reset();
+    std::filesystem::current_path(home_);
   }
 
   void render(int frames) {
@@ -115,6 +120,7 @@ class GuiOnOgre : public ::testing::Test {
     return n;
   }
 
+  std::filesystem::path home_;
   std::unique_ptr<OwnXDisplay> display_;
   std::unique_ptr<Ogre::LogManager> logs_;
   std::unique_ptr<Ogre::Root> root_;

@@ -44,7 +44,7 @@ ACCEPT_AT = (446, 353)
 CANCEL_AT = (376, 353)
 
 # The files the game writes into its working directory.
-GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log")
+GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log", "MyGUI.log")
 
 
 class CaseFailure(AssertionError):
@@ -73,8 +73,11 @@ class Picture:
 
     def __init__(self, path):
         self.path = pathlib.Path(path)
-        data = subprocess.run(["convert", str(self.path), "ppm:-"], check=True,
-                              stdout=subprocess.PIPE).stdout
+        if self.path.suffix == ".ppm":
+            data = self.path.read_bytes()
+        else:
+            data = subprocess.run(["convert", str(self.path), "ppm:-"], check=True,
+                                  stdout=subprocess.PIPE).stdout
         # P6 header: magic, width, height, maximum, then the bytes.
         fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         self.width, self.height = int(fields.group(1)), int(fields.group(2))
@@ -111,6 +114,21 @@ class Picture:
     def colour_shift(self, other, box=None):
         """How far the average colour moved against another picture (sum over the channels)."""
         return sum(abs(a - b) for a, b in zip(self.mean(box), other.mean(box)))
+
+    def read_text(self, x, y, width, height, light_text=False, scale=400):
+        """One line of text in a rectangle of pixels, read by OCR (tesseract). Light text on a
+        darker ground is read from the darkest channel, dark text from the brightness; both are
+        made dark on light and enlarged by `scale` percent first (small game fonts read best at
+        200 to 400, which one depends on the text)."""
+        prepare = (["-channel", "RGB", "-separate", "-evaluate-sequence", "min", "-negate"]
+                   if light_text else ["-colorspace", "gray"])
+        crop = self.path.with_name(self.path.stem + "-%d-%d-%d.png" % (x, y, scale))
+        subprocess.run(["convert", str(self.path), "-crop", "%dx%d+%d+%d" % (width, height, x, y),
+                        "+repage"] + prepare + ["-normalize", "-filter", "Catrom", "-resize", "%d%%" % scale,
+                        "-bordercolor", "white", "-border", "40", str(crop)], check=True)
+        out = subprocess.run(["tesseract", str(crop), "-", "--psm", "7"], check=True,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        return out.decode(errors="replace").strip()
 
     def difference(self, other, box=None):
         """Mean absolute difference per channel against another picture of the same size."""
@@ -383,6 +401,19 @@ class GameSession:
         path = self.folder / ("%02d-%s.png" % (self._shots, label))
         self.x("import", "-window", "root", str(path))
         return Picture(path)
+
+    def screenshot_series(self, label, seconds):
+        """Screenshots one after the other for about `seconds`, as fast as they can be taken (as
+        PPM, which needs no encoding); gives (time when the capture had ended, path) for each,
+        times from time.monotonic()."""
+        series = []
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self._shots += 1
+            path = self.folder / ("%02d-%s.ppm" % (self._shots, label))
+            self.x("import", "-window", "root", "-depth", "8", str(path))
+            series.append((time.monotonic(), path))
+        return series
 
     # --- what the game wrote
 

@@ -1,0 +1,104 @@
+// One rebuild of the status bar (its whole MyGUI window with 19 texts), as the once-a-second
+// handler does it. On MyGUI without a screen (the widget work alone), and on the real engine in
+// an X display of its own: a frame with a rebuild against a frame without one.
+#include <benchmark/benchmark.h>
+
+#include <MYGUI/MyGUI.h>
+#include <OGRE/Ogre.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Game.h"
+#include "OgreFramework/WindowManager.h"
+#include "StatusLeiste.h"
+#include "support/HeadlessGui.h"
+#include "support/OwnXDisplay.h"
+
+namespace {
+
+using kelvanor::Game;
+using kelvanor::StatusLeiste;
+using kelvanor::WindowManager;
+
+const std::filesystem::path kGuiMedia = std::filesystem::path(KELVANOR_GAME_DIR) / "Data" / "GUI";
+
+std::string scratchLog(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+StatusLeiste* openBar(Game& game) {
+  for (int i = 0; i < 5; ++i) game.addMessage(L"Eine Stunde gewartet!");
+  auto* bar = new StatusLeiste(&game);
+  WindowManager::getInstance().addWindow("STATUSLEISTE", bar, false);
+  bar->init();
+  bar->create();
+  return bar;
+}
+
+void StatusBarRebuildWithoutScreen(benchmark::State& state) {
+  Gui::WidgetWindow::closePauseMilliseconds = 0;
+  kelvanor::test::HeadlessGui gui(1280, 1024, {kGuiMedia}, "core.xml", scratchLog("kelvanor-bench-MyGUI.log"));
+  Game game;
+  StatusLeiste* bar = openBar(game);
+  for (auto _ : state) bar->create();
+  WindowManager::getInstance().closeWindow("STATUSLEISTE");
+}
+BENCHMARK(StatusBarRebuildWithoutScreen)->Unit(benchmark::kMicrosecond);
+
+// The engine with the game's GUI in a 1280 × 1024 window; rendering by Mesa's software GL.
+class Engine {
+ public:
+  Engine() : display_(1280, 1024) {
+    if (!display_.running()) return;
+    logs_ = std::make_unique<Ogre::LogManager>();
+    logs_->createLog(scratchLog("kelvanor-bench-Ogre.log"), true, false);
+    root_ = std::make_unique<Ogre::Root>("", "", "");
+    root_->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
+    root_->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
+    root_->setRenderSystem(root_->getRenderSystemByName("OpenGL Rendering Subsystem"));
+    root_->initialise(false);
+    window_ = root_->createRenderWindow("bench", 1280, 1024, false);
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(kGuiMedia.string(), "FileSystem", "General");
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    Ogre::SceneManager* scene = root_->createSceneManager();
+    Ogre::Camera* camera = scene->createCamera("Camera");
+    scene->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
+    window_->addViewport(camera);
+    ready_ = WindowManager::getInstance().initialise(window_, scene);
+  }
+  ~Engine() {
+    WindowManager::getInstance().shutdown();
+    root_.reset();
+  }
+  bool ready() const { return ready_; }
+  void frame() { root_->renderOneFrame(); }
+
+ private:
+  kelvanor::test::OwnXDisplay display_;
+  std::unique_ptr<Ogre::LogManager> logs_;
+  std::unique_ptr<Ogre::Root> root_;
+  Ogre::RenderWindow* window_ = nullptr;
+  bool ready_ = false;
+};
+
+void StatusBarFrame(benchmark::State& state, bool rebuild) {
+  Gui::WidgetWindow::closePauseMilliseconds = 0;
+  Engine engine;
+  if (!engine.ready()) {
+    state.SkipWithError("no engine window (Xvfb, RenderSystem_GL or the GUI media missing)");
+    return;
+  }
+  Game game;
+  StatusLeiste* bar = openBar(game);
+  for (int i = 0; i < 5; ++i) engine.frame();
+  for (auto _ : state) {
+    if (rebuild) bar->create();
+    engine.frame();
+  }
+  WindowManager::getInstance().closeWindow("STATUSLEISTE");
+}
+BENCHMARK_CAPTURE(StatusBarFrame, without_rebuild, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(StatusBarFrame, with_rebuild, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
