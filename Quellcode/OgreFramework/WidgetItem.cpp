@@ -2,7 +2,9 @@
 
 #include <MYGUI/MyGUI.h>
 
+#include "Item.h"
 #include "OgreFramework/WindowManager.h"
+#include "StringConverter.h"
 
 namespace Gui {
 
@@ -20,10 +22,6 @@ void WidgetItem::create() {
   image->setVisible(true);
 }
 
-std::string WidgetItem::imageTexture() const {
-  // The item type, with its picture path, comes with the item files; until it is here an item
-  // has no picture of its own.
-  return std::string();
-}
+std::string WidgetItem::imageTexture() const { return item ? kelvanor::wideToUtf8(item->Bild_Pfad) : std::string(); }
 
 }  // namespace Gui

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Gui/ProbeWindow.h"
+#include "Item.h"
 #include "OgreFramework/WidgetItem.h"
 #include "OgreFramework/WidgetText.h"
 #include "support/HeadlessGui.h"
@@ -210,7 +211,9 @@ TEST_F(OnGui, AHeldItemRidesInADragWindowAboveTheWindows) {
   window->width = 500;
   window->height = 400;
   window->create();
-  auto* held = new Gui::WidgetItem(nullptr, nullptr);
+  Item sword;
+  sword.Bild_Pfad = L"ItemPlace.png";
+  auto* held = new Gui::WidgetItem(nullptr, &sword);
   held->width = 80;
   held->height = 120;
   window->setDraggedItem(held);
@@ -229,6 +232,7 @@ TEST_F(OnGui, AHeldItemRidesInADragWindowAboveTheWindows) {
   EXPECT_EQ(drag->getLayer()->getLayerItemByPoint(210, 110), nullptr) << "the drag layer must not take the mouse";
   ASSERT_NE(window->dragImage, nullptr);
   EXPECT_EQ(window->dragImage->getParent(), drag);
+  EXPECT_EQ(window->dragImage->getImageSize(), MyGUI::IntSize(40, 40)) << "the item's picture";
 
   moveMouse(315, 210);  // rebuilt at the new place, never two
   drag = gui()->findWidget<MyGUI::Widget>("MouseDragAndDrop", false);
