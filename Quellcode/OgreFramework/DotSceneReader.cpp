@@ -159,7 +159,10 @@ std::string versionLine(const TiXmlElement* scene) {
 SceneDocument readDotScene(std::string_view text) {
   SceneDocument doc;
   TiXmlDocument xml;
-  xml.Parse(std::string(text).c_str());
+  // Byte by byte: in its UTF-8 mode TinyXML steps over a cut-off multi-byte name at the end of
+  // the text and reads past the buffer. Names and values stay the file's bytes either way.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  xml.Parse(std::string(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
   // A text without any element is no scene either, not a broken one.
   if (xml.Error() && xml.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
     doc.status = SceneStatus::ParseError;

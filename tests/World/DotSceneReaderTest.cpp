@@ -33,6 +33,18 @@ TEST(DotSceneReader, BadDocumentsGiveNothing) {
   EXPECT_EQ(readDotScene("\xEF\xBB\xBF<scene/>").status, SceneStatus::Ok) << "a UTF-8 byte-order mark";
 }
 
+TEST(DotSceneReader, NamesKeepTheirBytesAndACutOffNameIsAnError) {
+  const SceneDocument doc = readDotScene(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><scene><nodes>"
+      "<node name=\"Br\xC3\xBCcke\xE6\"/></nodes></scene>");
+  ASSERT_EQ(doc.status, SceneStatus::Ok);
+  ASSERT_EQ(doc.nodes.size(), 1u);
+  EXPECT_EQ(doc.nodes[0].name, "Br\xC3\xBCcke\xE6");
+  // A text that ends inside a multi-byte element name.
+  EXPECT_EQ(readDotScene("<scene><nodes><light name=\"1000\xE6\xE6\xE6\xE6" "e").status,
+            SceneStatus::ParseError);
+}
+
 TEST(DotSceneReader, VersionLineNamesThePresentAttributes) {
   EXPECT_EQ(readDotScene("<scene/>").versionLine,
             "[DotSceneLoader] Parsing dotScene file with version unknown");
