@@ -18,6 +18,7 @@
 #include "SoundManager.h"
 #include "StatusLeiste.h"
 #include "UserInputManager.h"
+#include "WorldManager.h"
 
 namespace kelvanor {
 namespace {
@@ -25,6 +26,17 @@ namespace {
 void engineLog(const std::string& text) {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (framework && framework->log) framework->log->logMessage(text, Ogre::LML_NORMAL);
+}
+
+// Until the player's camera follows the player, the view stands where the player starts and
+// looks over the village. The camera hangs on a node, which the player's camera takes over.
+void showStartView(OgreFramework* framework) {
+  if (!framework->camera || !framework->sceneManager || framework->camera->getParentSceneNode()) return;
+  Ogre::SceneNode* node = framework->sceneManager->getRootSceneNode()->createChildSceneNode(
+      Ogre::Vector3(0, 5, 30));
+  node->setFixedYawAxis(true);
+  node->lookAt(Ogre::Vector3(0, 2, -30), Ogre::Node::TS_WORLD);
+  node->attachObject(framework->camera);
 }
 
 }  // namespace
@@ -50,13 +62,17 @@ bool Game::init() {
   }
   engineLog("OgreFramework initialized!");
 
-  // 4. The script engine and the world manager come here.
+  // 4. The script engine comes here; the world manager.
+  worldManager = new WorldManager(this);
   // 5. The player (from its Player_Init: this game, size 0.5, a backpack of 8 × 8) comes here.
   // 6. The physics world's size.
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
-  // 7. WorldManager::setCentre on the player's start sector comes here.
+  // 7. The world around the start sector. The player's file names it; until the player exists
+  //    the start is the village's sector.
+  worldManager->setCentre(1000, 1000);
+  showStartView(framework);
 
   // 8. The info display.
   infoDisplay = new InfoDisplay();
@@ -143,7 +159,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
 
   // 7.
   events::eventManager->onFrame.fire();
-  // WorldManager::update comes here.
+  if (worldManager) worldManager->update();
 
   // 8.–10. The timers; strict comparisons, each restarting from this frame's time.
   if (now > s.lastSecond + 1000) {
@@ -187,8 +203,10 @@ void Game::shutdown() {
   }
   // 2. The status bar; nothing when the GUI never started.
   WindowManager::getInstance().closeWindow("STATUSLEISTE");
-  // 3. Deleting the player and the world manager comes here, before the serializer; the script
-  //    engine after it.
+  // 3. The player comes first here (with the player); then the world manager, which unloads its
+  //    sectors, and the serializer; the script engine after it.
+  delete worldManager;
+  worldManager = nullptr;
   delete serializer;
   serializer = nullptr;
 
@@ -232,14 +250,16 @@ void Game::registerKeyCommands() {
       "SaveGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { saveGame(); }, OIS::KC_F2);
   keys.addHandler(
       "LoadGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { loadGame(); }, OIS::KC_F3);
-  // 200 ms, WorldManager::setCentre(1000, 1000), "Ins Holzfällerdorf teleportiert!" — with the
-  // world grid.
-  keys.addHandler(
-      "BeamStartpoint", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F4);
-  // 200 ms, WorldManager::setCentre(995, 1010), "Nach Fichtenburg teleportiert!" — with the
-  // world grid.
-  keys.addHandler(
-      "BeamFichtenburg", [](OIS::KeyCode, const Keys&, const Buttons&) {}, OIS::KC_F5);
+  // The teleports: the world around another sector.
+  auto beam = [this](int32_t x, int32_t z, const char* said) {
+    return [this, x, z, said](OIS::KeyCode, const Keys&, const Buttons&) {
+      platform::sleepMs(200);
+      if (worldManager) worldManager->setCentre(x, z);
+      platform::consoleLine(said);
+    };
+  };
+  keys.addHandler("BeamStartpoint", beam(1000, 1000, "Ins Holzfällerdorf teleportiert!"), OIS::KC_F4);
+  keys.addHandler("BeamFichtenburg", beam(995, 1010, "Nach Fichtenburg teleportiert!"), OIS::KC_F5);
 }
 
 void Game::advanceHour() {

@@ -15,6 +15,7 @@ namespace kelvanor {
 class Serializer;
 class SoundManager;
 class UserInputManager;
+class WorldManager;
 
 // Written by the key command N and read by no screen.
 struct InfoDisplay {
@@ -79,7 +80,8 @@ class Game {
   std::map<int32_t, std::wstring> messages;  // the message log (MessageLog.h)
   int32_t messageCounter = 0;
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
-  // worldManager and player come here, with their parts.
+  WorldManager* worldManager = nullptr;
+  // player comes here, with the player.
   SoundManager* soundManager = nullptr;
   // scriptEngine comes here, with the script engine.
   InfoDisplay* infoDisplay = nullptr;

@@ -1,6 +1,7 @@
 #include "SoundManager.h"
 
 #include "Logbuch.h"
+#include "Platform/Paths.h"
 
 namespace kelvanor {
 namespace {
@@ -8,7 +9,9 @@ namespace {
 // With a device, a file that does not open is worth a line; without one nothing opens anyway.
 audio::SoundPtr openOrReport(const audio::DevicePtr& device, const std::string& file, bool music) {
   if (!device) return nullptr;
-  audio::SoundPtr sound = music ? device->openMusic(file) : device->openEffect(file);
+  // Data files name paths with backslashes.
+  const std::string path = platform::toPath(file);
+  audio::SoundPtr sound = music ? device->openMusic(path) : device->openEffect(path);
   if (!sound && !file.empty()) LOGBUCH_ERROR("Sound file could not be opened: " + file);
   return sound;
 }

@@ -21,6 +21,12 @@ void consoleLine(std::string_view utf8) {
   std::fflush(stdout);
 }
 
+void consoleText(std::string_view utf8) {
+  std::lock_guard<std::mutex> lock(consoleMutex());
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+
 void consoleLine(std::wstring_view text) { consoleLine(std::string_view(wideToUtf8(text))); }
 
 }  // namespace kelvanor::platform

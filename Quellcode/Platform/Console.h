@@ -8,5 +8,7 @@ namespace kelvanor::platform {
 void consoleLine(std::string_view utf8);
 // Wide text, written as UTF-8 for the terminal.
 void consoleLine(std::wstring_view text);
+// Text without a line end (flushed as well).
+void consoleText(std::string_view utf8);
 
 }  // namespace kelvanor::platform

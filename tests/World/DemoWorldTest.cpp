@@ -1,19 +1,27 @@
-// The demo world's sector and scene files stay sound: every file reads whole, and the names
-// and files they refer to are there.
+// The demo world's sector and scene files stay sound: every file reads whole, the names and
+// files they refer to are there, and every sector loads on an engine without a window with
+// ground to stand on (the only entity errors are meshes the media tool has not made).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "Level.h"
+#include "OgreFramework/DotSceneLoader.h"
 #include "OgreFramework/DotSceneReader.h"
 #include "Platform/Paths.h"
 #include "SectorFile.h"
+#include "TestWorld.h"
+#include "WorldManager.h"
+#include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 
 using namespace kelvanor;
+using kelvanor::test::engine;
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,6 +129,66 @@ TEST(DemoWorld, MusicFilesHoldWhatTheirNamesSay) {
       const bool frame = static_cast<unsigned char>(bytes[0]) == 0xFF && (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
       EXPECT_TRUE(frame || bytes.substr(0, 3) == "ID3") << c.file;
     }
+  }
+}
+
+// How many entities of the sector's scenes name a mesh that is not there.
+std::size_t missingMeshes(const Sector& s) {
+  const fs::path game = test::gameDir();
+  std::size_t missing = 0;
+  for (const sector::SectorRecord& record : sector::readSectorFile(sector::sectorFileName(s.x, s.z)).records) {
+    const auto* szene = std::get_if<sector::SzeneRecord>(&record.body);
+    if (!szene) continue;
+    const scene::SceneDocument doc =
+        scene::readDotScene(test::readFileBytes(game / "Data" / "Scenes" / szene->sceneFile));
+    for (const scene::NodeRecord& node : doc.nodes)
+      for (const scene::EntityRecord& e : node.entities)
+        missing += fs::exists(game / "Data" / "Models" / e.meshFile) ? 0 : 1;
+  }
+  return missing;
+}
+
+class DemoSectors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine();  // before the change of directory: it writes the test world where the test runs
+    inGame.emplace();
+    baseline = engine().counts();
+  }
+  std::optional<test::InGameDirectory> inGame;
+  test::SceneCounts baseline;
+};
+
+TEST_F(DemoSectors, EverySectorLoadsWhole) {
+  for (const Sector& s : demoSectors()) {
+    SCOPED_TRACE(sector::sectorFileName(s.x, s.z));
+    engine().logLines.lines.clear();
+    {
+      Level level;
+      int32_t counter = 0;
+      // Beside the centre, so that the sky dome stays as it is.
+      ASSERT_EQ(level.load(&engine().game, s.x, s.z, 0, 1, counter), 0);
+      EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), missingMeshes(s));
+      EXPECT_FALSE(level.bodies.empty());
+      // Ground under the middle of the sector and near its corners.
+      for (const Ogre::Vector2& at : {Ogre::Vector2(0, 0), Ogre::Vector2(95, 95), Ogre::Vector2(-95, -95)})
+        EXPECT_GT(engine().groundBelow(at.x - 200, at.y, 300), 0.0f) << at;
+      EXPECT_FALSE(level.musicFile.empty());
+      EXPECT_TRUE(fs::exists(platform::toPath(level.musicFile)));
+    }
+    EXPECT_EQ(engine().counts(), baseline);
+  }
+}
+
+TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
+  WorldManager world(&engine().game);
+  for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {
+    SCOPED_TRACE(std::to_string(centre.x) + ", " + std::to_string(centre.z));
+    ::testing::internal::CaptureStdout();
+    world.setCentre(centre.x, centre.z);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console.find("FAULT"), std::string::npos) << console;
+    EXPECT_TRUE(engine().scene->isSkyDomeEnabled());
   }
 }
 

@@ -4,7 +4,7 @@ import signal
 import sys
 import time
 
-from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cases
+from kvgame import ARTEFACTS, GAME_DIR, GameSession, fail_unless, mirror_game_dir, run_cases
 
 # The upper part of the view: sky, whatever stands on the ground.
 SKY = (0.0, 0.0, 1.0, 0.4)
@@ -164,6 +164,61 @@ def save_and_load():
                     "the failed save is not in the log book")
 
 
+def sectors_loaded(lines, centre):
+    """The console's "Lade Level" lines for the given centre, in order (the first follows the
+    world grid's " in constructor", which ends no line)."""
+    tail = " mit Zentralindex %d, %d" % centre
+    return [l[l.index("Lade Level "):] for l in lines if "Lade Level " in l and l.endswith(tail)]
+
+
+def village():
+    """The village from the start: ground, houses and sky; F4 and F5 move the world."""
+    with GameSession("village") as game:
+        started(game)
+        lines = game.console_lines()
+        cells = ["Lade Level %d, %d mit Zentralindex 1000, 1000" % (i, j)
+                 for i in range(3) for j in range(3)]
+        fail_unless(sectors_loaded(lines, (1000, 1000)) == cells,
+                    "not the nine start sectors in grid order: %s" % sectors_loaded(lines, (1000, 1000)))
+        fail_unless(not any("FAULT" in l for l in lines), "a sector reported a fault")
+
+        shot = game.screenshot("village")
+        lower, upper = (0.0, 0.5, 1.0, 1.0), (0.0, 0.0, 1.0, 0.3)
+        fail_unless(shot.colour_count(lower) > 150 and shot.stddev(lower) > 5,
+                    "no textured ground below the horizon: %d colours, spread %.1f" %
+                    (shot.colour_count(lower), shot.stddev(lower)))
+        fail_unless(max(shot.mean(upper)) > 40, "the sky is black: %s" % (shot.mean(upper),))
+        apart = sum(abs(a - b) for a, b in zip(shot.mean(upper), shot.mean(lower)))
+        fail_unless(apart > 20, "sky and ground look alike: %.1f apart" % apart)
+        if (GAME_DIR / "Data" / "Models" / "Haus1.mesh").exists():
+            # Around the horizon the houses are what is neither grass nor sky.
+            band = list(shot.samples((0.0, 0.3, 1.0, 0.6)))
+            built = [p for p in band if not (p[1] > p[0] + 5 and p[1] > p[2] + 5)
+                     and not (p[2] >= p[1] and p[2] >= p[0])]
+            fail_unless(len(built) > 0.03 * len(band), "no houses in view: %d of %d samples" %
+                        (len(built), len(band)))
+
+        game.key("F4")
+        game.wait_for_console("Ins Holzfällerdorf teleportiert!", timeout=30)
+        again = sectors_loaded(game.console_lines(), (1000, 1000))
+        fail_unless(again == cells + cells, "F4 did not load the nine sectors again: %s" % again)
+
+        game.key("F5")
+        game.wait_for_console("Nach Fichtenburg teleportiert!", timeout=30)
+        lines = game.console_lines()
+        castle = ["Lade Level %d, %d mit Zentralindex 995, 1010" % (i, j)
+                  for i in range(3) for j in range(3)]
+        fail_unless(sectors_loaded(lines, (995, 1010)) == castle,
+                    "F5 did not load the nine sectors of Fichtenburg: %s" % sectors_loaded(lines, (995, 1010)))
+        fail_unless(lines.index("Nach Fichtenburg teleportiert!") > lines.index(castle[-1]),
+                    "the teleport was reported before the sectors were loaded")
+        fail_unless(not any("FAULT" in l for l in lines), "a sector reported a fault")
+        time.sleep(1)
+        castle_shot = game.screenshot("fichtenburg")
+        fail_unless(castle_shot.difference(shot) > 5, "F5 did not change the view")
+        check_clean_end(game, game.stop())
+
+
 CASES = {
     "normal_run": normal_run,
     "cancelled_dialog": cancelled_dialog,
@@ -172,6 +227,7 @@ CASES = {
     "window_closed": window_closed,
     "broken_configuration": broken_configuration,
     "save_and_load": save_and_load,
+    "village": village,
 }
 
 if __name__ == "__main__":

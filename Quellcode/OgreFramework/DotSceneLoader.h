@@ -1,0 +1,69 @@
+#pragma once
+// The scene loader of the sectors: builds the nodes, entities and lights of a dotScene file in
+// the engine's scene, places them at the sector's offset, gives every entity named "…_col" a
+// static collision body, and hands all of it to the sector. Ogre ships a loader of the same
+// name in its own namespace; ours lives in ours.
+#include <string>
+#include <vector>
+
+namespace Ogre {
+class Entity;
+class Light;
+class SceneManager;
+class SceneNode;
+}  // namespace Ogre
+namespace kelvanor::physics {
+class Body;
+}
+
+namespace kelvanor::scene {
+
+struct LightRecord;
+struct NodeRecord;
+struct SceneDocument;
+
+// What a sector's scenery consists of. The sector owns everything in these lists.
+struct SectorScenery {
+  float originX = 0, originZ = 0;  // the sector's offset in world units
+  std::vector<Ogre::Entity*> entities;
+  std::vector<Ogre::Light*> lights;
+  std::vector<kelvanor::physics::Body*> bodies;
+  // Every scene node the sector's scenes made, those without entity or light too, so that the
+  // sector can take all of them away again.
+  std::vector<Ogre::SceneNode*> nodes;
+};
+
+// "[DotSceneLoader] …" lines of the engine's default log.
+extern const char* const ErrorCreatingDocument;  // the file could not be opened or read
+extern const char* const DocumentError;          // not well-formed XML
+extern const char* const MissingSceneElement;    // no <scene> root
+extern const char* const ErrorLoadingEntity;
+
+class KelvanorDotSceneLoader {
+ public:
+  explicit KelvanorDotSceneLoader(SectorScenery& level);
+
+  // Reads the file from the resource group (other groups are searched when it is not there)
+  // into the scene manager with the node-name prefix. Problems go to the engine's log; what
+  // could be made is made.
+  void loadScene(const std::string& fileName, const std::string& group,
+                 Ogre::SceneManager* sceneManager, const std::string& prefix);
+  // The same from the text of a file.
+  void loadSceneText(const std::string& text, const std::string& group,
+                     Ogre::SceneManager* sceneManager, const std::string& prefix);
+
+  // Names of the entities marked static="true" and of the others, of the last load.
+  std::vector<std::string> staticObjects, dynamicObjects;
+
+ private:
+  void build(const SceneDocument& doc);
+  void readNode(const NodeRecord& record, Ogre::SceneNode* parent);
+  void addLight(const LightRecord& record, Ogre::SceneNode* node);
+
+  SectorScenery& level;
+  Ogre::SceneManager* sceneManager = nullptr;
+  std::string groupName, prefix;
+  std::vector<Ogre::SceneNode*> collisionNodes;  // nodes of "…_col" entities, in order
+};
+
+}  // namespace kelvanor::scene

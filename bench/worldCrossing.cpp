@@ -1,0 +1,72 @@
+// The demo world on an engine without a window: one border crossing of the world grid
+// (deactivate, shift, unload three sectors, load three, activate), and loading the nine start
+// sectors. A crossing must fit into one frame at 60 Hz (16 ms) so that walking never stutters.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Level.h"
+#include "PhysicObject.h"
+#include "World/HeadlessEngine.h"
+#include "WorldManager.h"
+
+namespace {
+
+using kelvanor::Level;
+using kelvanor::WorldManager;
+
+class Walker : public kelvanor::PhysicObject {
+ public:
+  Walker() : PhysicObject(kelvanor::RayCast(), kelvanor::FrameTime()) {}
+  Ogre::Vector3 getPosition() const override { return position; }
+  void setPosition(const Ogre::Vector3& p) override { position = p; }
+  Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+kelvanor::test::HeadlessEngine& engine() {
+  static kelvanor::test::HeadlessEngine instance;
+  return instance;
+}
+
+struct InGame {
+  InGame() { std::filesystem::current_path(KELVANOR_GAME_DIR); }
+};
+
+void BM_BorderCrossing(benchmark::State& state) {
+  static InGame inGame;
+  engine();
+  Walker walker;
+  WorldManager world(&engine().game);
+  world.player = &walker;
+  world.setCentre(1000, 1000);
+  bool east = true;
+  for (auto _ : state) {
+    // Back and forth between the village and its eastern neighbour: one crossing each.
+    walker.position = Ogre::Vector3(east ? 110.5f : -110.5f, 0, 0);
+    world.update();
+    east = !east;
+  }
+  state.counters["centreX"] = world.getCentreX();
+}
+BENCHMARK(BM_BorderCrossing)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_LoadStartSectors(benchmark::State& state) {
+  static InGame inGame;
+  engine();
+  for (auto _ : state) {
+    std::unique_ptr<Level> levels[9];
+    int32_t counter = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        levels[i * 3 + j] = std::make_unique<Level>();
+        levels[i * 3 + j]->load(&engine().game, 999 + i, 999 + j, i, j, counter);
+      }
+    state.PauseTiming();
+    for (auto& level : levels) level.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadStartSectors)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
