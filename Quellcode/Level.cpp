@@ -66,9 +66,7 @@ int32_t Level::load(Game* game_, int32_t x, int32_t z, int i, int j, int32_t& co
   const std::string name = sector::sectorFileName(x, z);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
-    game = game_;
-    originX = static_cast<float>(i - 1) * SectorSize;
-    originZ = static_cast<float>(j - 1) * SectorSize;
+    place(game_, name, x, z, i, j);
     return -1;
   }
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -78,13 +76,7 @@ int32_t Level::load(Game* game_, int32_t x, int32_t z, int i, int j, int32_t& co
 int32_t Level::loadText(Game* game_, const std::string& text, const std::string& name, int32_t x,
                         int32_t z, int i, int j, int32_t& counter) {
   if (!game_) return -1;
-  game = game_;
-  fileName = name;
-  sectorX = x;
-  sectorZ = z;
-  originX = static_cast<float>(i - 1) * SectorSize;
-  originZ = static_cast<float>(j - 1) * SectorSize;
-  centre = i == 1 && j == 1;
+  place(game_, name, x, z, i, j);
   const sector::SectorFileContents contents = sector::readSectorText(text);
   entityCounter = &counter;
   for (const sector::SectorRecord& record : contents.records) {
@@ -97,6 +89,16 @@ int32_t Level::loadText(Game* game_, const std::string& text, const std::string&
   }
   entityCounter = nullptr;
   return contents.result;
+}
+
+void Level::place(Game* game_, const std::string& name, int32_t x, int32_t z, int i, int j) {
+  game = game_;
+  fileName = name;
+  sectorX = x;
+  sectorZ = z;
+  originX = static_cast<float>(i - 1) * SectorSize;
+  originZ = static_cast<float>(j - 1) * SectorSize;
+  centre = i == 1 && j == 1;
 }
 
 void Level::reportRecord(int32_t line, const std::string& what) const {
@@ -285,7 +287,8 @@ bool Level::removeModel(const std::string& name) {
 }
 
 void Level::unload() {
-  // 1. The bodies, before the nodes they follow.
+  // 1. The bodies, before the nodes they follow (shapes still being built are waited for).
+  pendingBodies.clear();
   for (physics::Body* body : bodies) delete body;
   bodies.clear();
 

@@ -145,6 +145,8 @@ class Level : public scene::SectorScenery {
   void make(const sector::Aggregation3DRecord& record, int32_t line);
   void make(const sector::Aggregation2DRecord& record, int32_t line);
 
+  // The game, the file and where the sector lies, before anything is read.
+  void place(Game* game, const std::string& name, int32_t x, int32_t z, int i, int j);
   // A record that could not be made: in the log book, with the file and line.
   void reportRecord(int32_t line, const std::string& what) const;
   // Takes the creature out of the sector and deletes it, with its talk record.

@@ -47,6 +47,20 @@ void WorldManager::unloadAll() {
 }
 
 bool WorldManager::loadLevel(int i, int j) {
+  const bool whole = startLevel(i, j);
+  finishLevels();
+  return whole;
+}
+
+void WorldManager::finishLevels() {
+  for (Level* level : levels) {
+    if (!level) continue;
+    scene::finishBodies(*level);
+    level->deferBodies = false;
+  }
+}
+
+bool WorldManager::startLevel(int i, int j) {
   platform::consoleLine("Lade Level " + std::to_string(i) + ", " + std::to_string(j) +
                         " mit Zentralindex " + std::to_string(centreX) + ", " +
                         std::to_string(centreZ));
@@ -54,6 +68,8 @@ bool WorldManager::loadLevel(int i, int j) {
   const int32_t z = centreZ + j - 1;
   Level* level = new Level();
   levels[i * 3 + j] = level;
+  // Its collision shapes are built while the next sectors load.
+  level->deferBodies = true;
   const int32_t result = level->load(game, x, z, i, j, entityCounter);
   if (result == -1) {
     platform::consoleLine("INIT FAULT: Kann Leveldatei " + std::to_string(x) + ", " +
@@ -75,7 +91,8 @@ bool WorldManager::setCentre(int32_t x, int32_t z) {
   unloadAll();
   entityCounter = 0;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) loadLevel(i, j);
+    for (int j = 0; j < 3; ++j) startLevel(i, j);
+  finishLevels();
   levels[4]->activate();
   return true;
 }
@@ -130,7 +147,8 @@ void WorldManager::update() {
   for (Level* level : dropped) delete level;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      if (!levels[i * 3 + j] && loadLevel(i, j)) levels[i * 3 + j]->deactivate();
+      if (!levels[i * 3 + j] && startLevel(i, j)) levels[i * 3 + j]->deactivate();
+  finishLevels();
 
   // The new centre starts once its neighbours are there: its grass finds their ground.
   levels[4]->activate();

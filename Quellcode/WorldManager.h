@@ -60,6 +60,9 @@ class WorldManager {
 
  private:
   void unloadAll();
+  // loadLevel without the bodies of its scenes, which finishLevels then gives every sector.
+  bool startLevel(int i, int j);
+  void finishLevels();
 
   Game* game;
   Level* levels[9] = {};

@@ -6,14 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "Level.h"
 #include "PhysicObject.h"
 #include "World/HeadlessEngine.h"
 #include "WorldManager.h"
 
 namespace {
 
-using kelvanor::Level;
 using kelvanor::WorldManager;
 
 class Walker : public kelvanor::PhysicObject {
@@ -49,24 +47,24 @@ void BM_BorderCrossing(benchmark::State& state) {
   }
   state.counters["centreX"] = world.getCentreX();
 }
-BENCHMARK(BM_BorderCrossing)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BorderCrossing)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 void BM_LoadStartSectors(benchmark::State& state) {
   static InGame inGame;
   engine();
   for (auto _ : state) {
-    std::unique_ptr<Level> levels[9];
-    int32_t counter = 0;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        levels[i * 3 + j] = std::make_unique<Level>();
-        levels[i * 3 + j]->load(&engine().game, 999 + i, 999 + j, i, j, counter);
-      }
     state.PauseTiming();
-    for (auto& level : levels) level.reset();
+    auto world = std::make_unique<WorldManager>(&engine().game);
+    state.ResumeTiming();
+    // Nothing to unload first: this is the nine loads (their collision shapes side by side)
+    // and the centre's activation.
+    world->setCentre(1000, 1000);
+    state.PauseTiming();
+    world.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LoadStartSectors)->Unit(benchmark::kMillisecond)->Iterations(20);
+// The shapes are built on threads of their own: the time that counts is the wall clock's.
+BENCHMARK(BM_LoadStartSectors)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace

@@ -118,19 +118,39 @@ void KelvanorDotSceneLoader::build(const SceneDocument& doc) {
   // A light without a node of its own belongs to the scene's node.
   if (doc.sceneLight) addLight(*doc.sceneLight, sceneRoot);
 
-  // The bodies lie where the models are drawn: at each node's place in the world.
+  // The bodies lie where the models are drawn: at each node's place in the world. The nodes'
+  // triangles are read here; the shapes, the long part, are built apart.
+  if (collisionNodes.empty()) return;
   sceneRoot->_update(true, false);
+  std::vector<physics::TriangleMesh> meshes;
+  for (Ogre::SceneNode* node : collisionNodes) meshes.push_back(physics::nodeTriangles(*node));
+  SectorScenery::PendingBodies pending;
+  pending.nodes = collisionNodes;
+  pending.shapes = std::async(std::launch::async, [meshes = std::move(meshes)] {
+    std::vector<std::shared_ptr<const physics::Shape>> shapes;
+    for (const physics::TriangleMesh& mesh : meshes) shapes.push_back(physics::Shape::treeCollision(mesh));
+    return shapes;
+  });
+  level.pendingBodies.push_back(std::move(pending));
+  if (!level.deferBodies) finishBodies(level);
+}
+
+void finishBodies(SectorScenery& level) {
   physics::World* world = nullptr;
   if (OgreFramework* framework = OgreFramework::getSingletonPtr()) world = framework->physicsWorld;
-  if (!world) return;
-  for (Ogre::SceneNode* node : collisionNodes) {
-    // A node without triangles gets no body.
-    physics::Body* body = world->createBody(physics::Shape::treeCollision(*node));
-    if (!body) continue;
-    body->attachNode(node);
-    body->placeAtNode();
-    level.bodies.push_back(body);
+  for (SectorScenery::PendingBodies& pending : level.pendingBodies) {
+    const std::vector<std::shared_ptr<const physics::Shape>> shapes = pending.shapes.get();
+    if (!world) continue;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      // A node without triangles gets no body.
+      physics::Body* body = world->createBody(shapes[i]);
+      if (!body) continue;
+      body->attachNode(pending.nodes[i]);
+      body->placeAtNode();
+      level.bodies.push_back(body);
+    }
   }
+  level.pendingBodies.clear();
 }
 
 void KelvanorDotSceneLoader::readNode(const NodeRecord& record, Ogre::SceneNode* parent) {

@@ -3,6 +3,8 @@
 // the engine's scene, places them at the sector's offset, gives every entity named "…_col" a
 // static collision body, and hands all of it to the sector. Ogre ships a loader of the same
 // name in its own namespace; ours lives in ours.
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ class SceneNode;
 }  // namespace Ogre
 namespace kelvanor::physics {
 class Body;
+class Shape;
 }
 
 namespace kelvanor::scene {
@@ -31,7 +34,20 @@ struct SectorScenery {
   // Every scene node the sector's scenes made, those without entity or light too, so that the
   // sector can take all of them away again.
   std::vector<Ogre::SceneNode*> nodes;
+
+  // The collision shapes of a scene are built on a thread of their own; their bodies come when
+  // the shapes are there (finishBodies). With deferBodies set, the loader leaves that to its
+  // caller, so that several sectors can build theirs at the same time.
+  struct PendingBodies {
+    std::vector<Ogre::SceneNode*> nodes;
+    std::future<std::vector<std::shared_ptr<const kelvanor::physics::Shape>>> shapes;
+  };
+  std::vector<PendingBodies> pendingBodies;
+  bool deferBodies = false;
 };
+
+// Waits for the sector's shapes and gives each "…_col" node its body, where the node is now.
+void finishBodies(SectorScenery& level);
 
 // "[DotSceneLoader] …" lines of the engine's default log.
 extern const char* const ErrorCreatingDocument;  // the file could not be opened or read

@@ -42,14 +42,14 @@ KINDS = {
     "Haus3": ("Haus3.mesh", "Haus3_col.mesh", 8.0, 0.0),
     "Turm": ("Turm.mesh", "Turm_col.mesh", 4.0, 0.0),
     "Brunnen": ("Brunnen.mesh", "Brunnen_col.mesh", 2.5, 0.0),
-    "Aufzug": ("Aufzug.mesh", None, 1.5, 0.0),
-    "Marktstand": ("Marktstand.mesh", None, 3.0, 0.0),
-    "Fass": ("Fass.mesh", None, 0.6, 0.0),
-    "Zaun": ("Zaun.mesh", None, 2.0, 0.1),
-    "Fels1": ("Fels1.mesh", "Fels1.mesh", 2.0, 0.4),
-    "Fels2": ("Fels2.mesh", "Fels2.mesh", 3.0, 0.5),
-    "Tanne": ("Tanne.mesh", None, 2.0, 0.3),
-    "Laubbaum": ("Laubbaum.mesh", None, 3.0, 0.3),
+    "Aufzug": ("Aufzug.mesh", "Aufzug_col.mesh", 1.5, 0.0),
+    "Marktstand": ("Marktstand.mesh", "Marktstand_col.mesh", 3.0, 0.0),
+    "Fass": ("Fass.mesh", "Fass_col.mesh", 0.6, 0.0),
+    "Zaun": ("Zaun.mesh", "Zaun_col.mesh", 2.0, 0.1),
+    "Fels1": ("Fels1.mesh", "Fels1_col.mesh", 2.0, 0.4),
+    "Fels2": ("Fels2.mesh", "Fels2_col.mesh", 3.0, 0.5),
+    "Tanne": ("Tanne.mesh", "Tanne_col.mesh", 2.0, 0.3),
+    "Laubbaum": ("Laubbaum.mesh", "Laubbaum_col.mesh", 3.0, 0.3),
 }
 
 # The watch tower's platform height and where its lift stands (local to its sector).
