@@ -4,12 +4,9 @@
 #include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 
-#include "Item.h"
-
 namespace kelvanor {
 
 Figur::~Figur() {
-  for (Item* item : backpack) delete item;
   if (!entity) return;
   Ogre::SceneManager* scene = entity->_getManager();
   if (Ogre::SceneNode* node = entity->getParentSceneNode()) scene->destroySceneNode(node);

@@ -183,20 +183,21 @@ def village():
         fail_unless(not any("FAULT" in l for l in lines), "a sector reported a fault")
 
         shot = game.screenshot("village")
-        lower, upper = (0.0, 0.5, 1.0, 1.0), (0.0, 0.0, 1.0, 0.3)
-        fail_unless(shot.colour_count(lower) > 150 and shot.stddev(lower) > 5,
-                    "no textured ground below the horizon: %d colours, spread %.1f" %
-                    (shot.colour_count(lower), shot.stddev(lower)))
-        fail_unless(max(shot.mean(upper)) > 40, "the sky is black: %s" % (shot.mean(upper),))
-        apart = sum(abs(a - b) for a, b in zip(shot.mean(upper), shot.mean(lower)))
-        fail_unless(apart > 20, "sky and ground look alike: %.1f apart" % apart)
+        # Above the status bar: ground below, sky above, houses about the horizon.
+        ground, sky, band = (0.0, 0.6, 1.0, 0.85), (0.0, 0.0, 1.0, 0.3), (0.0, 0.3, 1.0, 0.6)
+        r, g, b = shot.mean(ground)
+        fail_unless(g > r + 10 and g > b + 10 and shot.colour_count(ground) > 100,
+                    "no grassy ground below the horizon: mean %s, %d colours" %
+                    ((r, g, b), shot.colour_count(ground)))
+        r, g, b = shot.mean(sky)
+        fail_unless(b > r + 20 and b > 100, "no sky above: mean %s" % ((r, g, b),))
         if (GAME_DIR / "Data" / "Models" / "Haus1.mesh").exists():
-            # Around the horizon the houses are what is neither grass nor sky.
-            band = list(shot.samples((0.0, 0.3, 1.0, 0.6)))
-            built = [p for p in band if not (p[1] > p[0] + 5 and p[1] > p[2] + 5)
+            # About the horizon the houses are what is neither grass nor sky.
+            samples = list(shot.samples(band))
+            built = [p for p in samples if not (p[1] > p[0] + 5 and p[1] > p[2] + 5)
                      and not (p[2] >= p[1] and p[2] >= p[0])]
-            fail_unless(len(built) > 0.03 * len(band), "no houses in view: %d of %d samples" %
-                        (len(built), len(band)))
+            fail_unless(len(built) > 0.03 * len(samples), "no houses in view: %d of %d samples" %
+                        (len(built), len(samples)))
 
         game.key("F4")
         game.wait_for_console("Ins Holzfällerdorf teleportiert!", timeout=30)
