@@ -165,23 +165,20 @@ DialogPartner* WorldManager::findTalkPartner(float x, float y, float z) const {
   return nullptr;
 }
 
-Kiste* WorldManager::findChest(float x, float z) const {
+// The first record of the sectors' list (in grid order) that lies within reach of (x, z).
+template <typename Record>
+Record* WorldManager::firstWithinReach(std::vector<Record*> Level::*list, float x, float z) const {
   for (Level* level : levels) {
     if (!level) continue;
-    for (Kiste* chest : level->chests)
-      if (withinReach(chest->position, x, z)) return chest;
+    for (Record* record : level->*list)
+      if (withinReach(record->position, x, z)) return record;
   }
   return nullptr;
 }
 
-Corpse* WorldManager::findCorpse(float x, float z) const {
-  for (Level* level : levels) {
-    if (!level) continue;
-    for (Corpse* corpse : level->corpses)
-      if (withinReach(corpse->position, x, z)) return corpse;
-  }
-  return nullptr;
-}
+Kiste* WorldManager::findChest(float x, float z) const { return firstWithinReach(&Level::chests, x, z); }
+
+Corpse* WorldManager::findCorpse(float x, float z) const { return firstWithinReach(&Level::corpses, x, z); }
 
 std::optional<Ogre::Vector3> WorldManager::findElevator(float x, float y, float z) const {
   for (Level* level : levels) {

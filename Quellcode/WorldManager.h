@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvanor {
 
@@ -63,6 +64,8 @@ class WorldManager {
   // loadLevel without the bodies of its scenes, which finishLevels then gives every sector.
   bool startLevel(int i, int j);
   void finishLevels();
+  template <typename Record>
+  Record* firstWithinReach(std::vector<Record*> Level::*list, float x, float z) const;
 
   Game* game;
   Level* levels[9] = {};
