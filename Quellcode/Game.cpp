@@ -12,6 +12,7 @@
 #include "Platform/Console.h"
 #include "Platform/Files.h"
 #include "Platform/Sleep.h"
+#include "Player.h"
 #include "Scripting/ScriptShared.h"
 #include "Serializer/Serializer.h"
 #include "Sky/SkySystem.h"
@@ -22,6 +23,9 @@
 
 namespace kelvanor {
 namespace {
+
+constexpr float WalkingPush = 40.0f;
+constexpr float RunningPush = 60.0f;
 
 void engineLog(const std::string& text) {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
@@ -64,7 +68,28 @@ bool Game::init() {
 
   // 4. The script engine comes here; the world manager.
   worldManager = new WorldManager(this);
-  // 5. The player (from its Player_Init: this game, size 0.5, a backpack of 8 × 8) comes here.
+  // 5. The player: the file completes what the game gives it. The game cannot run without it.
+  Player_Init start;
+  start.game = this;
+  start.Groesse = 0.5f;
+  start.backpackWidth = 8;
+  start.backpackHeight = 8;
+  player = new Player(start);
+  switch (player->startFault()) {
+    case Player::StartFault::None:
+      break;
+    case Player::StartFault::FileMissing:
+      platform::consoleLine("Die Spielerdatei XML/Figuren/Spieler.xml fehlt oder ist nicht lesbar!");
+      return false;
+    case Player::StartFault::ValuesRejected:
+      platform::consoleLine(
+          "Die Spielerdatei XML/Figuren/Spieler.xml enthält ungültige Startwerte!");
+      return false;
+    case Player::StartFault::ModelMissing:
+      platform::consoleLine("Das Spielermodell " + start.modelFile +
+                            " konnte nicht geladen werden!");
+      return false;
+  }
   // 6. The physics world's size.
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
@@ -81,9 +106,9 @@ bool Game::init() {
   loadQuests();
   platform::consoleLine("Spiel gestartet.");
 
-  // 10. Saved in the order of registration: the player ("Spieler", registered here with the
-  // player) comes before the quests.
+  // 10. Saved in the order of registration: the player before the quests.
   serializer = new Serializer(L"Save/");
+  serializer->add(player, L"Spieler");
   questVektor.setQuests(&quests);
   serializer->add(&questVektor, L"Quests");
 
@@ -144,18 +169,28 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   // 2.
   const unsigned long now = hooks.milliseconds();
 
-  // 3. With a player: the time of its death is noted here (once, when its state turns dead).
+  // 3.
+  if (!s.deathSeen && player && player->state == 2) {
+    s.deathTime = now;
+    s.deathSeen = true;
+  }
 
-  // 4. Input, unless the player's input-block counter is above 0 (then it counts down here).
-  const bool inputBlocked = false;
-  if (!inputBlocked) {
+  // 4. Input, unless the player's input is blocked (after a sector crossing).
+  if (player && player->inputBlock > 0) {
+    --player->inputBlock;
+  } else {
     if (hooks.captureInput) hooks.captureInput();
     if (inputManager) inputManager->fireHeldEvents();
   }
 
-  // 5. With a player: its held direction, times 60 running or 40 walking, joins the mover's
-  //    velocity when it stands on the ground.
-  // 6. With a player: PhysicObject::update of its mover.
+  // 5., 6. Walking on the ground, then the mover's step.
+  if (player) {
+    Ogre::Vector3 direction;
+    const bool moving = player->getMoveDirection(direction);
+    if (moving && player->onGround)
+      player->velocity += -direction * (player->running ? RunningPush : WalkingPush);
+    player->update();
+  }
 
   // 7.
   events::eventManager->onFrame.fire();
@@ -203,8 +238,10 @@ void Game::shutdown() {
   }
   // 2. The status bar; nothing when the GUI never started.
   WindowManager::getInstance().closeWindow("STATUSLEISTE");
-  // 3. The player comes first here (with the player); then the world manager, which unloads its
-  //    sectors, and the serializer; the script engine after it.
+  // 3. The player, then the world manager, which unloads its sectors, and the serializer; the
+  //    script engine after it.
+  delete player;
+  player = nullptr;
   delete worldManager;
   worldManager = nullptr;
   delete serializer;
@@ -281,8 +318,16 @@ void Game::advanceHour() {
 
 void Game::loadQuests() { loadQuestList(quests, questListFile); }
 
+// Saving and loading make every item of the player anew; an item window (and the item it holds
+// on the mouse) would keep the old ones.
+bool Game::itemWindowsOpen() const { return WindowManager::getInstance().modalOpen || popupOpen; }
+
 void Game::saveGame() {
   if (!serializer) return;
+  if (itemWindowsOpen()) {
+    platform::consoleLine("Spielstand kann nicht gespeichert werden, solange ein Fenster offen ist!");
+    return;
+  }
   const bool saved = serializer->saveAll();
   platform::sleepMs(200);
   // What went wrong is in the log book; the previous save is still whole.
@@ -292,6 +337,10 @@ void Game::saveGame() {
 
 void Game::loadGame() {
   if (!serializer) return;
+  if (itemWindowsOpen()) {
+    platform::consoleLine("Spielstand kann nicht geladen werden, solange ein Fenster offen ist!");
+    return;
+  }
   const bool loaded = serializer->loadAll();
   platform::sleepMs(200);
   platform::consoleLine(loaded ? "Spielstand wurde geladen!"

@@ -12,6 +12,7 @@
 
 namespace kelvanor {
 
+class Player;
 class Serializer;
 class SoundManager;
 class UserInputManager;
@@ -81,7 +82,7 @@ class Game {
   int32_t messageCounter = 0;
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
   WorldManager* worldManager = nullptr;
-  // player comes here, with the player.
+  Player* player = nullptr;
   SoundManager* soundManager = nullptr;
   // scriptEngine comes here, with the script engine.
   InfoDisplay* infoDisplay = nullptr;
@@ -92,6 +93,7 @@ class Game {
 
  private:
   FrameHooks engineHooks();
+  bool itemWindowsOpen() const;
 };
 
 }  // namespace kelvanor

@@ -5,8 +5,10 @@
 #include <OgreRenderWindow.h>
 
 #include "Game.h"
+#include "Item.h"
 #include "MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Player.h"
 #include "StringConverter.h"
 
 namespace kelvanor {
@@ -36,11 +38,25 @@ std::string twoWide(double value) {
 
 const char* const WidgetName = "StatusLeiste";
 
-// The player's part of the bar. It reads, when the game has a player: from its Lebewesen part
-// Trefferpunkte and the maximum hit points, Waffenschaden, RK, Ausdauer and the maximum stamina,
-// Waffentraining and the equipped weapon with its Name; from the Player its Kurs and the
-// position of its PhysicObject. Until the player is part of the game these stay 0, no weapon.
-void readPlayerValues(const Game&, StatusLeiste::Values&) {}
+// The player's part of the bar; all 0 and no weapon while the game has no player.
+void readPlayerValues(const Game& game, StatusLeiste::Values& v) {
+  const Player* player = game.player;
+  if (!player) return;
+  v.hitPoints = player->Trefferpunkte;
+  v.maxHitPoints = player->maxHitPoints;
+  v.weaponDamage = player->Waffenschaden;
+  v.armourClass = player->RK;
+  v.stamina = player->Ausdauer;
+  v.maxStamina = player->maxStamina;
+  v.weaponTraining = player->Waffentraining;
+  v.hasWeapon = player->Waffe != nullptr;
+  if (player->Waffe) v.weaponName = player->Waffe->Name;
+  v.heading = player->Kurs;
+  const Ogre::Vector3 p = player->getPosition();
+  v.x = p.x;
+  v.y = p.y;
+  v.z = p.z;
+}
 
 }  // namespace
 

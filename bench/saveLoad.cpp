@@ -11,7 +11,7 @@
 
 #include "QuestVektor.h"
 #include "Serializer/Serializer.h"
-#include "support/SaveGameStandIn.h"
+#include "support/PlayerForTheRoad.h"
 
 namespace fs = std::filesystem;
 using namespace kelvanor;
@@ -23,7 +23,8 @@ struct Game {
     fs::current_path(KELVANOR_GAME_DIR);  // item paths are relative to the game directory
     char folder[] = "/tmp/kelvanor-bench-XXXXXX";
     directory = mkdtemp(folder);
-    kelvanor::test::equipForTheRoad(player);
+    player = kelvanor::test::playerFromTheGamesFile();
+    kelvanor::test::equipForTheRoad(*player);
     for (int i = 1; i <= 100; ++i) {
       auto* q = new Quest();
       q->id = i;
@@ -34,7 +35,7 @@ struct Game {
       quests.push_back(q);
     }
     serializer = std::make_unique<Serializer>(fs::path(directory).wstring() + L"/");
-    serializer->add(&player, L"Spieler");
+    serializer->add(player.get(), L"Spieler");
     serializer->add(&vektor, L"Quests");
   }
   ~Game() {
@@ -42,7 +43,7 @@ struct Game {
     fs::remove_all(directory);
   }
   std::string directory;
-  kelvanor::test::PlayerStandIn player;
+  std::unique_ptr<Player> player;  // from the game's player file, once we are in the game dir
   std::vector<Quest*> quests;
   QuestVektor vektor{&quests};
   std::unique_ptr<Serializer> serializer;
@@ -67,7 +68,7 @@ void LoadGame(benchmark::State& state) {
   for (auto _ : state) {
     if (!g.serializer->loadAll()) state.SkipWithError("load failed");
   }
-  state.counters["items"] = static_cast<double>(g.player.backpack.size() + 17);
+  state.counters["items"] = static_cast<double>(g.player->backpack.size() + 17);
   state.counters["quests"] = static_cast<double>(g.quests.size());
 }
 BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,11 @@
 #include <map>
 #include <string>
 
+#include "Game.h"
+#include "Item.h"
 #include "StatusLeiste.h"
+#include "support/GameDirectory.h"
+#include "support/PlayerForTheRoad.h"
 
 namespace kelvanor::test {
 namespace {
@@ -146,6 +150,36 @@ TEST(StatusLeiste, CoordinateColumns) {
                  Case{-0.25f, "-0.250"}, Case{1000.0f, "  1000."}, Case{5.0f, "  5.000"}}) {
     EXPECT_EQ(StatusLeiste::formatCoordinate(c.value), c.text) << c.value;
   }
+}
+
+}  // namespace
+}  // namespace kelvanor::test
+
+namespace kelvanor::test {
+namespace {
+
+TEST(StatusLeiste, ReadsThePlayersValues) {
+  InGameDirectory inGame;
+  Game game;
+  EXPECT_FALSE(StatusLeiste(&game).readValues().hasWeapon) << "no player, no values";
+  auto player = playerFromTheGamesFile();
+  player->equipByName(player->Waffe, L"Items/Kurzschwert.txt");
+  player->Trefferpunkte = 55;
+  player->Ausdauer = 12.5f;
+  player->Kurs = 123.5f;
+  game.player = player.get();
+  const StatusLeiste::Values v = StatusLeiste(&game).readValues();
+  EXPECT_EQ(v.hitPoints, 55);
+  EXPECT_EQ(v.maxHitPoints, player->maxHitPoints);
+  EXPECT_EQ(v.weaponDamage, player->Waffenschaden);
+  EXPECT_EQ(v.armourClass, player->RK);
+  EXPECT_EQ(v.stamina, 12.5f);
+  EXPECT_EQ(v.maxStamina, player->maxStamina);
+  EXPECT_EQ(v.weaponTraining, player->Waffentraining);
+  EXPECT_TRUE(v.hasWeapon);
+  EXPECT_EQ(v.weaponName, player->Waffe->Name);
+  EXPECT_EQ(v.heading, 123.5f);
+  game.player = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "EventManager.h"
 #include "Game.h"
+#include "OgreFramework/WidgetWindow.h"
+#include "OgreFramework/WindowManager.h"
 #include "Serializer/Serializer.h"
 #include "UserInputManager.h"
 #include "support/LogEntries.h"
@@ -92,6 +94,47 @@ TEST_F(SaveKeys, AFailedSaveIsNotReportedAsSaved) {
   ASSERT_EQ(log.entries().size(), 2u);
   EXPECT_EQ(log.entries()[0].line, 190);
   EXPECT_EQ(log.entries()[1].line, 111);
+  game.shutdown();
+}
+
+// A window of the registry that shows nothing.
+struct QuietWindow : Gui::WidgetWindow {
+  void init() override {}
+  void create() override {}
+  void mouseMoved(int, int) override {}
+  void mouseClicked(std::string) override {}
+};
+
+// Saving and loading make the player's items anew; a window holding items must not keep the old.
+TEST_F(SaveKeys, NeitherWhileAnItemWindowIsOpen) {
+  fs::create_directories(save);
+  game.quests.push_back(new Quest());
+  game.quests[0]->status = 3;
+  ASSERT_EQ(press(OIS::KC_F2), "Spielstand wurde gespeichert!\n");
+  const std::string saved = kelvanor::test::readFileBytes(save / "Quests.XML");
+  game.quests[0]->status = 4;
+
+  auto& windows = kelvanor::WindowManager::getInstance();
+  struct Case {
+    const char* name;
+    bool modal, popup;
+  };
+  for (const Case& c : {Case{"a modal window", true, false}, Case{"an item popup", false, true}}) {
+    if (c.modal) windows.addWindow("INVENTAR", new QuietWindow(), true);
+    game.popupOpen = c.popup;
+    EXPECT_EQ(press(OIS::KC_F2),
+              "Spielstand kann nicht gespeichert werden, solange ein Fenster offen ist!\n")
+        << c.name;
+    EXPECT_EQ(press(OIS::KC_F3),
+              "Spielstand kann nicht geladen werden, solange ein Fenster offen ist!\n")
+        << c.name;
+    EXPECT_EQ(kelvanor::test::readFileBytes(save / "Quests.XML"), saved) << c.name;
+    EXPECT_EQ(game.quests[0]->status, 4) << c.name;
+    windows.closeWindow("INVENTAR");
+    game.popupOpen = false;
+  }
+  EXPECT_EQ(press(OIS::KC_F3), "Spielstand wurde geladen!\n");
+  EXPECT_EQ(game.quests[0]->status, 3);
   game.shutdown();
 }
 

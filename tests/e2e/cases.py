@@ -1,13 +1,18 @@
 """The end-to-end cases of the game's start, run and end; `python3 cases.py NAME` runs one.
 Each case's console output, logs and screenshots stay in the artefacts folder (see kvgame.py)."""
+import math
+import re
 import signal
 import sys
 import time
 
-from kvgame import ARTEFACTS, GAME_DIR, GameSession, fail_unless, mirror_game_dir, run_cases
+from kvgame import (ARTEFACTS, GAME_DIR, GameSession, fail_unless, mirror_game_dir, run_cases,
+                    wait_until)
 
 # The upper part of the view: sky, whatever stands on the ground.
 SKY = (0.0, 0.0, 1.0, 0.4)
+# From the horizon down: the light of the time of day, without the drifting clouds.
+BELOW_CLOUDS = (0.0, 0.45, 1.0, 1.0)
 
 
 def check_engine_log_in_order(game, lines):
@@ -50,15 +55,15 @@ def normal_run():
                     (first.stddev(), first.colour_count()))
         fail_unless(max(first.mean(SKY)) > 40, "the sky is black: %s" % (first.mean(SKY),))
 
-        # The sky's colours run on by themselves, slowly (the clouds drift faster, so the average
-        # colour is compared); T moves the clock on by whole hours.
+        # The sky's colours run on by themselves, slowly (the clouds drift faster, so the colour
+        # below them is compared); T moves the clock on by whole hours.
         time.sleep(2.5)
         drift = game.screenshot("later")
         game.key("t", times=8, pause=0.3)
         time.sleep(1.5)
         forward = game.screenshot("after-t")
-        by_itself = first.colour_shift(drift)
-        by_t = drift.colour_shift(forward)
+        by_itself = first.colour_shift(drift, BELOW_CLOUDS)
+        by_t = drift.colour_shift(forward, BELOW_CLOUDS)
         fail_unless(by_t > 10 and by_t > 4 * by_itself,
                     "T did not move the sky on: change %.2f after T, %.2f by itself" %
                     (by_t, by_itself))
@@ -220,6 +225,117 @@ def village():
         check_clean_end(game, game.stop())
 
 
+# The middle of the view, where the player stands in front of the camera, and a band of the
+# same height beside it.
+PLAYER_AT = (0.46, 0.4, 0.54, 0.6)
+BESIDE_PLAYER = (0.26, 0.4, 0.34, 0.6)
+
+
+def check_player_in_view(shot):
+    fail_unless(sum(abs(a - b) for a, b in zip(shot.mean(PLAYER_AT), shot.mean(BESIDE_PLAYER))) > 20,
+                "no player model in the middle of the view: %s there, %s beside it" %
+                (shot.mean(PLAYER_AT), shot.mean(BESIDE_PLAYER)))
+
+
+def saved_player(folder):
+    """The values of the saved player (the attributes of Save/Spieler.XML's root element)."""
+    text = (folder / "Save" / "Spieler.XML").read_bytes().decode("cp1252")
+    return dict(re.findall(r'(\w+)="([^"]*)"', text[:text.index(">")]))
+
+
+def save_now(game, folder):
+    """F2, and the saved player once the game said so."""
+    before = game.console_lines().count("Spielstand wurde gespeichert!")
+    game.key("F2")
+    wait_until(lambda: game.console_lines().count("Spielstand wurde gespeichert!") > before, 20,
+               "'Spielstand wurde gespeichert!'")
+    return saved_player(folder)
+
+
+def position(saved):
+    return tuple(float(saved["Position" + axis]) for axis in "XYZ")
+
+
+def distance(a, b):
+    return math.dist(position(a), position(b))
+
+
+def player_walks():
+    """W for two seconds, then Shift+W as long, then the mouse turns the player; each time F2
+    saves where it stands. F3 brings it back to the last save."""
+    folder = mirror_game_dir(ARTEFACTS / "player_walks-game", private=["Save"])
+    with GameSession("player_walks", game_dir=folder) as game:
+        started(game)
+        check_player_in_view(game.screenshot("start"))
+        start = save_now(game, folder)
+        if "SektorX" in start: fail_unless(start["SektorX"] == "1000.000000" and start["SektorZ"] == "1000.000000",
+                    "not in the start sector: %s, %s" % (start["SektorX"], start["SektorZ"]))
+
+        game.hold_key("w", 2)
+        time.sleep(1)  # until it stands
+        walked = save_now(game, folder)
+        game.hold_key("shift+w", 2)
+        time.sleep(1)
+        ran = save_now(game, folder)
+        check_player_in_view(game.screenshot("after-running"))
+        step, run = distance(start, walked), distance(walked, ran)
+        fail_unless(step > 4, "W for two seconds went only %.2f" % step)
+        fail_unless(run > 1.2 * step, "running went %.2f, walking %.2f" % (run, step))
+        fail_unless(abs(position(walked)[0] - position(start)[0]) < 0.5,
+                    "the player did not walk straight ahead: %s to %s" %
+                    (position(start), position(walked)))
+
+        game.x("xdotool", "mousemove_relative", "--", "150", "0")
+        time.sleep(1)
+        turned = save_now(game, folder)
+        fail_unless(abs(float(turned["Kurs"]) - float(ran["Kurs"])) > 20,
+                    "the mouse did not turn the player: heading %s, then %s" %
+                    (ran["Kurs"], turned["Kurs"]))
+        shot = game.screenshot("turned")
+        check_player_in_view(shot)
+
+        # Away and back: F3 puts the player where it was saved.
+        kept = (folder / "Save" / "Spieler.XML").read_bytes()
+        game.hold_key("s", 1.5)
+        time.sleep(1)
+        away = save_now(game, folder)
+        fail_unless(distance(away, turned) > 2, "S did not walk the player back")
+        (folder / "Save" / "Spieler.XML").write_bytes(kept)
+        game.key("F3")
+        game.wait_for_console("Spielstand wurde geladen!", timeout=20)
+        time.sleep(2)  # down onto the ground
+        back = save_now(game, folder)
+        fail_unless(math.dist(position(back)[::2], position(turned)[::2]) < 0.2,
+                    "F3 did not bring the player back: %s, saved %s" %
+                    (position(back), position(turned)))
+        fail_unless(abs(position(back)[1] - position(turned)[1]) < 0.5,
+                    "after F3 the player is not on the ground: %s" % (position(back),))
+        check_clean_end(game, game.stop())
+
+
+def player_file_broken():
+    """Without its player file, or with a value out of range, the game cannot start and says
+    so; it ends cleanly."""
+    cases = [
+        ("missing", {}, ["XML/Figuren/Spieler.xml"],
+         "Die Spielerdatei XML/Figuren/Spieler.xml fehlt oder ist nicht lesbar!"),
+        ("faulty", {"XML/Figuren/Spieler.xml": lambda t: t.replace('Str="10"', 'Str="21"')}, [],
+         "Die Spielerdatei XML/Figuren/Spieler.xml enthält ungültige Startwerte!"),
+    ]
+    for name, edits, missing, line in cases:
+        folder = mirror_game_dir(ARTEFACTS / ("player_file_%s-game" % name), edits=edits,
+                                 missing=missing)
+        with GameSession("player_file_" + name, game_dir=folder) as game:
+            game.start()
+            game.accept_dialog()
+            code = game.wait_for_exit(60)
+            lines = game.console_lines()
+            fail_unless(line in lines, "%s: no '%s'" % (name, line))
+            fail_unless("Spiel gestartet." not in lines, "%s: the game went on" % name)
+            fail_unless("Start main loop..." not in game.engine_log_lines(), "%s: the loop ran" % name)
+            check_clean_end(game, code)
+
+
 CASES = {
     "normal_run": normal_run,
     "cancelled_dialog": cancelled_dialog,
@@ -229,6 +345,8 @@ CASES = {
     "broken_configuration": broken_configuration,
     "save_and_load": save_and_load,
     "village": village,
+    "player_walks": player_walks,
+    "player_file_broken": player_file_broken,
 }
 
 if __name__ == "__main__":

@@ -1,0 +1,100 @@
+// One frame of the player as the main loop runs it, without a window: the input (W held, the
+// mouse turning the camera a little), the walking push, the mover with its rays, the camera
+// following with its collision ray, and the animations; on the start sector's ground with the
+// game's player file and model. The player walks in a wide circle in the village. Goal: under
+// 50 µs a frame.
+#include <benchmark/benchmark.h>
+
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "EventManager.h"
+#include "Game.h"
+#include "OgreFramework/OgreFramework.h"
+#include "Physics/Body.h"
+#include "Player.h"
+#include "UserInputManager.h"
+
+namespace fs = std::filesystem;
+using namespace kelvanor;
+
+namespace {
+
+struct Village {
+  Village() {
+    fs::current_path(KELVANOR_GAME_DIR);  // the player file, the models
+    logs = std::make_unique<Ogre::LogManager>();
+    logs->createLog("bench-player.log", true, false, true);
+    framework = std::make_unique<OgreFramework>(&game);
+    framework->root = new Ogre::Root("", "", "");  // the framework deletes it
+    buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+    Ogre::MaterialManager::getSingleton().initialise();
+    Ogre::ResourceGroupManager::getSingleton().addResourceLocation("Data/Models", "FileSystem",
+                                                                   "General");
+    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    framework->sceneManager = framework->root->createSceneManager("DefaultSceneManager", "Scene");
+    framework->camera = framework->sceneManager->createCamera("Camera");
+    framework->initPhysics();
+    framework->createModel(ground, "1000_1000_Boden", "Boden_1000_1000.mesh", 0, 0, 0, 1, 1, 1,
+                           0, 0, 0, true, 0, 0, 0, 0);
+
+    Player_Init start;
+    start.game = &game;
+    start.Groesse = 0.5f;
+    start.backpackWidth = start.backpackHeight = 8;
+    player = std::make_unique<Player>(start);
+    game.player = player.get();
+    game.inputManager = &input;
+    input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
+
+    hooks.milliseconds = [this] { return clock; };
+    hooks.captureInput = [this] {
+      OIS::MouseState mouse;
+      mouse.X.rel = 1;  // 0.3 degrees a frame: a circle of about 18 units
+      input.mouseMoved(OIS::MouseEvent(nullptr, mouse));
+    };
+    hooks.updateOgre = [this](double) { clock += 16; };
+  }
+  ~Village() {
+    game.player = nullptr;
+    game.inputManager = nullptr;
+    player.reset();
+    delete ground;
+    framework.reset();
+    buffers.reset();
+  }
+
+  bool ready() const {
+    return ground && player->startFault() == Player::StartFault::None && player->entity;
+  }
+
+  Game game;
+  std::unique_ptr<Ogre::LogManager> logs;
+  std::unique_ptr<OgreFramework> framework;
+  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+  physics::Body* ground = nullptr;
+  std::unique_ptr<Player> player;
+  UserInputManager input;
+  Game::FrameHooks hooks;
+  Game::LoopState loop;
+  unsigned long clock = 100;
+};
+
+void PlayerFrame(benchmark::State& state) {
+  Village village;
+  if (!village.ready()) {
+    state.SkipWithError("no ground or no player: run in a built tree (media made)");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) village.game.frame(village.loop, village.hooks);  // settle
+  for (auto _ : state) village.game.frame(village.loop, village.hooks);
+  const Ogre::Vector3 p = village.player->getPosition();
+  state.counters["onGround"] = village.player->onGround ? 1 : 0;
+  state.counters["distanceFromStart"] = p.distance(Ogre::Vector3(0, p.y, 4));
+}
+BENCHMARK(PlayerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
