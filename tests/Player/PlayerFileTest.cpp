@@ -110,6 +110,25 @@ TEST(PlayerFile, TextsAreWidenedFromWindows1252AndCutAt199) {
   EXPECT_EQ(p.modelFile, longModel.substr(0, 199));
 }
 
+// Irrlicht's reader read past its buffer on several of these.
+TEST(PlayerFile, BrokenFilesReadAsNoPlayer) {
+  const char* const broken[] = {"<",
+                                "<!>",
+                                "<Spieler Str=\"10\"",
+                                "<Spieler Str=\"10\" Dex",
+                                "<Spieler Str=\"10\" Name=\"Jor",
+                                "<Spieler Str=\"10\"><Spieler",
+                                "<Spieler Str=\"10\"></Figuren>",
+                                "\xFF\xFE<\0S\0"};
+  const fs::path file = scratchFolder("playerfile") / "Spieler.xml";
+  for (const char* text : broken) {
+    writeFileBytes(file, text);
+    Player_Init p;
+    EXPECT_TRUE(p.load(file.string())) << text;
+    EXPECT_EQ(p.Kraft, 0) << text;
+  }
+}
+
 TEST(PlayerFile, AMissingFileChangesNothing) {
   Player_Init p;
   p.Kraft = 4;
