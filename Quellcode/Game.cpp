@@ -32,17 +32,6 @@ void engineLog(const std::string& text) {
   if (framework && framework->log) framework->log->logMessage(text, Ogre::LML_NORMAL);
 }
 
-// Until the player's camera follows the player, the view stands where the player starts and
-// looks over the village. The camera hangs on a node, which the player's camera takes over.
-void showStartView(OgreFramework* framework) {
-  if (!framework->camera || !framework->sceneManager || framework->camera->getParentSceneNode()) return;
-  Ogre::SceneNode* node = framework->sceneManager->getRootSceneNode()->createChildSceneNode(
-      Ogre::Vector3(0, 5, 30));
-  node->setFixedYawAxis(true);
-  node->lookAt(Ogre::Vector3(0, 2, -30), Ogre::Node::TS_WORLD);
-  node->attachObject(framework->camera);
-}
-
 }  // namespace
 
 Game::Game() { addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf."); }
@@ -94,10 +83,9 @@ bool Game::init() {
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
-  // 7. The world around the start sector. The player's file names it; until the player exists
-  //    the start is the village's sector.
-  worldManager->setCentre(1000, 1000);
-  showStartView(framework);
+  // 7. The world around the player's start sector; the grid lifts and carries the player.
+  worldManager->player = player;
+  worldManager->setCentre(start.startSectorX, start.startSectorZ);
 
   // 8. The info display.
   infoDisplay = new InfoDisplay();

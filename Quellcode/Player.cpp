@@ -2,6 +2,7 @@
 
 #include <Ogre.h>
 
+#include <climits>
 #include <vector>
 
 #include "Camera.h"
@@ -13,6 +14,7 @@
 #include "Serializer/Exchanger.h"
 #include "Sky/SkySystem.h"
 #include "SoundManager.h"
+#include "WorldManager.h"
 
 namespace kelvanor {
 
@@ -35,6 +37,14 @@ uint32_t engineMilliseconds() {
   return framework && framework->timer
              ? static_cast<uint32_t>(framework->timer->getMilliseconds())
              : 0u;
+}
+
+// A saved real towards zero; a damaged save's NaN or huge value gives 0 or the nearest end.
+int32_t truncated(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483520.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(value);
 }
 
 Item* loadByName(const std::wstring& name) {
@@ -301,11 +311,18 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
                              static_cast<int>(framework->minute), 0);
   }
 
-  // 11. The sector comes with the world grid.
+  // 11. The sector: loading re-centres the world on it, which lifts the player by 5 again.
+  WorldManager* world = game ? game->worldManager : nullptr;
+  float sectorX = writing && world ? static_cast<float>(world->getCentreX()) : 0.0f;
+  float sectorZ = writing && world ? static_cast<float>(world->getCentreZ()) : 0.0f;
+  e.exchange(sectorX, L"SektorX");
+  e.exchange(sectorZ, L"SektorZ");
+  if (!writing && world)
+    world->setCentre(truncated(sectorX), truncated(sectorZ));
 }
 
 void Player::resumeLevelMusic() {
-  // A hostile creature that still fights the player keeps the battle music: with the world grid.
+  if (game && game->worldManager && game->worldManager->isEnemyNear()) return;
   battle = false;
   SoundManager* sound = game ? game->soundManager : nullptr;
   if (!sound) return;

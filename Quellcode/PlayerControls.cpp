@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "OgreFramework/WindowManager.h"
 #include "Player.h"
+#include "WorldManager.h"
 
 namespace kelvanor {
 
@@ -167,7 +168,10 @@ void Player::interact() {
   openDialog();
   toggleKiste();
   toggleLeiche();
-  // The elevators come with the world grid.
+  if (game && game->worldManager) {
+    const Ogre::Vector3 p = getPosition();
+    if (const auto target = game->worldManager->findElevator(p.x, p.y, p.z)) setPosition(*target);
+  }
   sleep(200);
 }
 

@@ -268,7 +268,7 @@ def player_walks():
         started(game)
         check_player_in_view(game.screenshot("start"))
         start = save_now(game, folder)
-        if "SektorX" in start: fail_unless(start["SektorX"] == "1000.000000" and start["SektorZ"] == "1000.000000",
+        fail_unless(start["SektorX"] == "1000.000000" and start["SektorZ"] == "1000.000000",
                     "not in the start sector: %s, %s" % (start["SektorX"], start["SektorZ"]))
 
         game.hold_key("w", 2)
@@ -313,6 +313,60 @@ def player_walks():
         check_clean_end(game, game.stop())
 
 
+def place_saved_player(folder, x, y, z):
+    """Puts the position into the saved player, for F3 to load."""
+    path = folder / "Save" / "Spieler.XML"
+    text = path.read_bytes()
+    for axis, value in zip("XYZ", (x, y, z)):
+        text = re.sub(rb'Position%s="[^"]*"' % axis.encode(),
+                      b'Position%s="%f"' % (axis.encode(), value), text, count=1)
+    path.write_bytes(text)
+
+
+def player_crosses():
+    """The player walks north over the border of the start sector: the grid loads the new row
+    and the save names the new sector; F3 of an earlier save brings back sector and place."""
+    folder = mirror_game_dir(ARTEFACTS / "player_crosses-game", private=["Save"])
+    with GameSession("player_crosses", game_dir=folder) as game:
+        started(game)
+        save_now(game, folder)
+        # Ten units before the northern border, a little west of a rock beyond it.
+        place_saved_player(folder, -8, 20, 100)
+        game.key("F3")
+        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        time.sleep(3)  # down onto the ground
+        before = save_now(game, folder)
+        fail_unless(before["SektorZ"] == "1000.000000" and 95 < position(before)[2] < 105,
+                    "not before the border: sector %s, %s" % (before["SektorZ"], position(before)))
+        kept = (folder / "Save" / "Spieler.XML").read_bytes()
+
+        game.hold_key("w", 4)
+        time.sleep(1)
+        new_row = ["Lade Level %d, 2 mit Zentralindex 1000, 1001" % i for i in range(3)]
+        fail_unless(sectors_loaded(game.console_lines(), (1000, 1001)) == new_row,
+                    "not the new row after the crossing: %s" %
+                    sectors_loaded(game.console_lines(), (1000, 1001)))
+        after = save_now(game, folder)
+        fail_unless(after["SektorX"] == "1000.000000" and after["SektorZ"] == "1001.000000",
+                    "the save is not in the new sector: %s, %s" % (after["SektorX"], after["SektorZ"]))
+        fail_unless(-95 < position(after)[2] < -70,
+                    "not just over the border in the new sector's coordinates: %s" % (position(after),))
+        check_player_in_view(game.screenshot("over-the-border"))
+
+        (folder / "Save" / "Spieler.XML").write_bytes(kept)
+        loads = len(sectors_loaded(game.console_lines(), (1000, 1000)))
+        game.key("F3")
+        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        fail_unless(len(sectors_loaded(game.console_lines(), (1000, 1000))) == loads + 9,
+                    "F3 did not load the nine sectors around the saved one")
+        time.sleep(2)
+        back = save_now(game, folder)
+        fail_unless(back["SektorZ"] == "1000.000000", "F3 did not bring back the sector")
+        fail_unless(distance(back, before) < 0.3, "F3 did not bring back the place: %s, saved %s" %
+                    (position(back), position(before)))
+        check_clean_end(game, game.stop())
+
+
 def player_file_broken():
     """Without its player file, or with a value out of range, the game cannot start and says
     so; it ends cleanly."""
@@ -346,6 +400,7 @@ CASES = {
     "save_and_load": save_and_load,
     "village": village,
     "player_walks": player_walks,
+    "player_crosses": player_crosses,
     "player_file_broken": player_file_broken,
 }
 
