@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Camera.h"
-#include "OgreFramework/WidgetWindow.h"
 #include "OgreFramework/WindowManager.h"
+#include "support/QuietWindow.h"
 #include "PlayerWorld.h"
 
 using kelvanor::AnimationName;
@@ -189,17 +189,9 @@ TEST_F(PlayerControls, TheCameraTurnsThePlayerThroughTheMouse) {
   game.popupOpen = false;
 }
 
-// A window of the registry that shows nothing.
-struct QuietWindow : Gui::WidgetWindow {
-  void init() override {}
-  void create() override {}
-  void mouseMoved(int, int) override {}
-  void mouseClicked(std::string) override {}
-};
-
 TEST_F(PlayerControls, AModalWindowKeepsTheSwordDownAndThePlayerStill) {
   auto& windows = kelvanor::WindowManager::getInstance();
-  windows.addWindow("INVENTAR", new QuietWindow(), true);
+  windows.addWindow("INVENTAR", new kelvanor::test::QuietWindow(), true);
   const float heading = player->Kurs;
   now = 5000;
   click();

@@ -8,8 +8,8 @@
 
 #include "EventManager.h"
 #include "Game.h"
-#include "OgreFramework/WidgetWindow.h"
 #include "OgreFramework/WindowManager.h"
+#include "support/QuietWindow.h"
 #include "Serializer/Serializer.h"
 #include "UserInputManager.h"
 #include "support/LogEntries.h"
@@ -97,14 +97,6 @@ TEST_F(SaveKeys, AFailedSaveIsNotReportedAsSaved) {
   game.shutdown();
 }
 
-// A window of the registry that shows nothing.
-struct QuietWindow : Gui::WidgetWindow {
-  void init() override {}
-  void create() override {}
-  void mouseMoved(int, int) override {}
-  void mouseClicked(std::string) override {}
-};
-
 // Saving and loading make the player's items anew; a window holding items must not keep the old.
 TEST_F(SaveKeys, NeitherWhileAnItemWindowIsOpen) {
   fs::create_directories(save);
@@ -120,7 +112,7 @@ TEST_F(SaveKeys, NeitherWhileAnItemWindowIsOpen) {
     bool modal, popup;
   };
   for (const Case& c : {Case{"a modal window", true, false}, Case{"an item popup", false, true}}) {
-    if (c.modal) windows.addWindow("INVENTAR", new QuietWindow(), true);
+    if (c.modal) windows.addWindow("INVENTAR", new kelvanor::test::QuietWindow(), true);
     game.popupOpen = c.popup;
     EXPECT_EQ(press(OIS::KC_F2),
               "Spielstand kann nicht gespeichert werden, solange ein Fenster offen ist!\n")
