@@ -384,7 +384,8 @@ def player_file_broken():
             game.accept_dialog()
             code = game.wait_for_exit(60)
             lines = game.console_lines()
-            fail_unless(line in lines, "%s: no '%s'" % (name, line))
+            # The world grid's " in constructor" ends no line.
+            fail_unless(any(l.endswith(line) for l in lines), "%s: no '%s'" % (name, line))
             fail_unless("Spiel gestartet." not in lines, "%s: the game went on" % name)
             fail_unless("Start main loop..." not in game.engine_log_lines(), "%s: the loop ran" % name)
             check_clean_end(game, code)
