@@ -57,13 +57,12 @@ Item* loadByName(const std::wstring& name) {
 }  // namespace
 
 const std::array<const wchar_t*, 17> Player::slotKeys = {
-    L"Ring11", L"Ring12",  L"Ring21",      L"Ring22",     L"Ring31",  L"Ring32",
-    L"Amulett", L"Helm",   L"Umhang",      L"Stiefel",    L"Armschienen", L"Handschuhe",
-    L"Guertel", L"Hose",   L"Waffe",       L"Ruestung",   L"Schild"};
+    L"Ring11",  L"Ring12", L"Ring21",  L"Ring22",  L"Ring31",      L"Ring32",
+    L"Amulett", L"Helm",   L"Umhang",  L"Stiefel", L"Armschienen", L"Handschuhe",
+    L"Guertel", L"Hose",   L"Waffe",   L"Ruestung", L"Schild"};
 
 Player::Player(Player_Init& start)
-    : PhysicObject(worldRay,
-                   [g = start.game] { return g ? g->frameTime : 0.0f; }),
+    : PhysicObject(worldRay, [g = start.game] { return g ? g->frameTime : 0.0f; }),
       game(start.game),
       milliseconds(engineMilliseconds),
       sleep(platform::sleepMs) {
@@ -164,9 +163,9 @@ bool Player::getMoveDirection(Ogre::Vector3& direction) const {
 }
 
 std::array<Item**, 17> Player::slots() {
-  return {&Ring11, &Ring12,      &Ring21,     &Ring22,  &Ring31, &Ring32,
-          &Amulett, &Helm,       &Umhang,     &Stiefel, &Armschienen, &Handschuhe,
-          &Guertel, &Hose,       &Waffe,      &Ruestung, &Schild};
+  return {&Ring11,  &Ring12, &Ring21, &Ring22,  &Ring31,      &Ring32,
+          &Amulett, &Helm,   &Umhang, &Stiefel, &Armschienen, &Handschuhe,
+          &Guertel, &Hose,   &Waffe,  &Ruestung, &Schild};
 }
 
 void Player::addWeight(const Item* item) { Traglast += item->gewicht; }
