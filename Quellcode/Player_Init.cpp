@@ -1,15 +1,8 @@
-// The player file. Irrlicht's XML reader reads past its buffer on a file cut off inside a tag
-// ("<Spieler Str") or with a short comment ("<!>"), so the file is read with TinyXML, byte by
-// byte: its names and texts keep their Windows-1252 bytes.
-#include <tinyxml.h>
+// The player file, read with Irrlicht's XML reader: names and texts keep their Windows-1252
+// bytes, a missing number reads as 0, a missing text as empty.
+#include <cstdint>
 
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "Platform/Paths.h"
+#include "IrrXmlFile.h"
 #include "Platform/TextCodec.h"
 #include "Player.h"
 
@@ -17,36 +10,27 @@ namespace kelvanor {
 
 namespace {
 
+using Reader = irr::io::IrrXMLReader;
+
 constexpr std::size_t MaxText = 199;
 
-std::string text(const TiXmlElement& e, const char* name) {
-  const char* value = e.Attribute(name);
+std::string text(const Reader& e, const char* name) {
+  const char* value = e.getAttributeValue(name);
   std::string out = value ? value : "";
   if (out.size() > MaxText) out.resize(MaxText);
   return out;
 }
 
-// The leading number of the attribute; 0 when there is none.
-int32_t whole(const TiXmlElement& e, const char* name) {
-  const char* value = e.Attribute(name);
-  if (!value) return 0;
-  const long n = std::strtol(value, nullptr, 10);
-  if (n > INT32_MAX) return INT32_MAX;
-  if (n < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(n);
-}
+int32_t whole(const Reader& e, const char* name) { return e.getAttributeValueAsInt(name); }
 
 // 16-bit fields take the low bits.
-int16_t whole16(const TiXmlElement& e, const char* name) {
+int16_t whole16(const Reader& e, const char* name) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(whole(e, name))));
 }
 
-float real(const TiXmlElement& e, const char* name) {
-  const char* value = e.Attribute(name);
-  return value ? std::strtof(value, nullptr) : 0.0f;
-}
+float real(const Reader& e, const char* name) { return e.getAttributeValueAsFloat(name); }
 
-void read(const TiXmlElement& e, Player_Init& p) {
+void read(const Reader& e, Player_Init& p) {
   p.Kraft = whole16(e, "Str");
   p.Gewandtheit = whole16(e, "Dex");
   p.Konstitution = whole16(e, "Con");
@@ -78,27 +62,12 @@ void read(const TiXmlElement& e, Player_Init& p) {
                                   real(e, "StartPositionZ"));
 }
 
-// Every element "Spieler" in the order of the file, wherever it stands; the last one wins.
-void readAll(const TiXmlNode& node, Player_Init& p) {
-  for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling()) {
-    if (const TiXmlElement* e = child->ToElement()) {
-      if (std::strcmp(e->Value(), "Spieler") == 0) read(*e, p);
-      readAll(*e, p);
-    }
-  }
-}
-
 }  // namespace
 
 bool Player_Init::load(const std::string& file) {
-  std::ifstream in(platform::toPath(file), std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  TiXmlDocument document;
-  document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  // A file that is not XML has no element "Spieler": every value stays 0 and the start fails.
-  if (!document.Error()) readAll(document, *this);
-  return true;
+  // Every element "Spieler" in the order of the file; the last one wins. A file that is not XML
+  // has none: every value stays 0 and the start fails.
+  return readXmlElements(file, "Spieler", [this](const Reader& e) { read(e, *this); });
 }
 
 }  // namespace kelvanor
