@@ -94,6 +94,107 @@ CASTLE = [
 CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
 
 
+# The living: characters (FIGUR), creatures of the seven kinds and chests, per sector, in local
+# coordinates. Characters: (name, mesh, x, z, yaw, attributes, size/width/weight, walk/run,
+# view/hit, training/damage/armour, hostile, dialog file). Creatures: (keyword, x, z, wander
+# rectangle x1 z1 x2 z2, extra items or None to keep the creature file's loot, [] for none).
+# Chests: (x, z, yaw, money, items); money other than 0 makes a merchant's stock.
+PEOPLE = {
+    (1000, 1000): [
+        ("Haendler_Bruno", "Mensch_Haendler.mesh", 14, 19, 20, (9, 10, 10, 12, 11, 14),
+         (1.8, 0.5, 78), (1.2, 3), (0, 1.6), (3, 1, 2), 0, "Dialoge\\Haendler_Bruno.xml"),
+        ("Holzfaeller_Jost", "Mensch.mesh", -20, -8, 120, (14, 9, 13, 8, 8, 9),
+         (1.8, 0.55, 90), (1.2, 3), (0, 1.8), (5, 2, 3), 0, "Dialoge\\Holzfaeller_Jost.xml"),
+        ("Magd_Lene", "Mensch_Frau.mesh", 5, -12, 300, (8, 11, 9, 12, 12, 15),
+         (1.7, 0.45, 60), (1.2, 3), (0, 1.5), (1, 1, 1), 0, "Dialoge\\Magd_Lene.xml"),
+        # The guard stands up to creatures that come near the tower.
+        ("Waechter_Arne", "Mensch.mesh", 44, 0, 270, (13, 12, 13, 10, 9, 10),
+         (1.85, 0.55, 95), (1.5, 4), (15, 1.8), (12, 3, 8), 0, "Dialoge\\Waechter_Arne.xml"),
+    ],
+    (999, 1001): [
+        ("Raeuber_Grimm", "Mensch.mesh", 30, -30, 45, (11, 10, 11, 8, 7, 6),
+         (1.8, 0.5, 70), (1.5, 4), (14, 1.8), (8, 2, 4), 1, "Dialoge\\Raeuber_Grimm.xml"),
+    ],
+    (995, 1010): [
+        ("Burgwache_Kai", "Mensch.mesh", 4, -20, 180, (14, 12, 14, 10, 10, 10),
+         (1.85, 0.55, 100), (1.5, 4), (16, 1.8), (14, 3, 10), 0, "Dialoge\\Burgwache_Kai.xml"),
+        ("Schmied_Oswin", "Mensch_Haendler.mesh", -20, 2, 90, (16, 9, 15, 9, 10, 9),
+         (1.8, 0.6, 100), (1.2, 3), (0, 1.8), (6, 3, 4), 0, "Dialoge\\Schmied_Oswin.xml"),
+        ("Haushaelterin_Mara", "Mensch_Frau.mesh", 16, 18, 200, (8, 10, 9, 13, 14, 13),
+         (1.7, 0.45, 58), (1.2, 3), (0, 1.5), (1, 1, 1), 0, "Dialoge\\Haushaelterin_Mara.xml"),
+    ],
+}
+CREATURES = {
+    (1000, 1000): [("SPINNE", 80, 80, (66, 66, 94, 94), None),
+                   ("SPINNE", 86, 72, (66, 66, 94, 94), None)],
+    (1001, 1000): [("GOBLIN", 40, -20, (25, -40, 70, 10), ["Items\\Kupferring.txt"]),
+                   ("GOBLIN", 48, -10, (25, -40, 70, 10), None),
+                   ("ZOMBIE", 60, 60, (45, 45, 80, 80), None)],
+    (999, 1000): [("AMEISE", -30, 10, (-50, -10, -10, 30), None),
+                  ("AMEISE", -26, 16, (-50, -10, -10, 30), None),
+                  ("AMEISE", -34, 4, (-50, -10, -10, 30), None),
+                  ("BAER", -60, -60, (-85, -85, -35, -35), None)],
+    (1000, 1001): [("WESPE", 20, 30, (0, 10, 40, 50), None),
+                   ("WESPE", 26, 36, (0, 10, 40, 50), None),
+                   ("TANNEBLAU", -40, 50, (-48, 42, -28, 62), None),
+                   ("TANNEBLAU", -30, 60, (-48, 42, -28, 62), None)],
+    # One zombie carries nothing, so it leaves no corpse.
+    (1000, 999): [("ZOMBIE", 10, -40, (-10, -60, 30, -20), []),
+                  ("SPINNE", -50, -50, (-70, -70, -30, -30), None),
+                  ("BAER", 60, -60, (40, -80, 80, -40), ["Items\\Goblinohr.txt", "Items\\Heiltrank.txt"])],
+    (994, 1009): [("GOBLIN", 20, -20, (0, -40, 40, 0), None),
+                  ("GOBLIN", 26, -14, (0, -40, 40, 0), None),
+                  ("WESPE", -30, 30, (-50, 10, -10, 50), None)],
+    (996, 1011): [("TANNEBLAU", 30, 40, (20, 30, 40, 50), None)],
+}
+CHESTS = {
+    (1000, 1000): [(-22, -37, 90, 0, ["Items\\Heiltrank.txt", "Items\\Brot.txt", "Items\\Apfel.txt",
+                                      "Items\\Kupferring.txt", "Items\\AlterSchluessel.txt"]),
+                   # The merchant's stock behind the market stall.
+                   (17, 27, 200, 500, ["Items\\Kurzschwert.txt", "Items\\Lederruestung.txt",
+                                       "Items\\Holzschild.txt", "Items\\Lederkappe.txt",
+                                       "Items\\Heiltrank.txt", "Items\\Heiltrank.txt",
+                                       "Items\\Lederstiefel.txt", "Items\\Wollumhang.txt",
+                                       "Items\\Silberring.txt", "Items\\Brot.txt"])],
+    (995, 1010): [(-18, 6, 90, 800, ["Items\\Langschwert.txt", "Items\\Streitaxt.txt",
+                                      "Items\\Kettenhemd.txt", "Items\\Eisenschild.txt",
+                                      "Items\\Eisenhelm.txt", "Items\\Kettenhandschuhe.txt",
+                                      "Items\\Bronzearmschienen.txt"]),
+                  (3, -24, 0, 0, ["Items\\Goldbarren.txt", "Items\\Rubinring.txt",
+                                  "Items\\Heiltrank.txt"])],
+}
+
+
+def life_records(sx, sz):
+    """The FIGUR, creature and KISTE records of a sector; creatures start half a metre above
+    the ground, which their ground ray finds."""
+    blocks = []
+    for (name, mesh, x, z, yaw, attributes, body, speeds, ranges, fight, hostile,
+         dialog) in PEOPLE.get((sx, sz), []):
+        blocks.append(["FIGUR", mesh, name, " ".join(map(str, attributes)),
+                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z) + 0.5)} {fmt(z)}", "0", f"{yaw} 0",
+                       "1 1 1", " ".join(map(fmt, body)), " ".join(map(fmt, speeds)),
+                       " ".join(map(fmt, ranges)), "0 0 0 0 0", " ".join(map(str, fight)),
+                       str(hostile), dialog])
+    counts = {}
+    for keyword, x, z, (x1, z1, x2, z2), items in CREATURES.get((sx, sz), []):
+        counts[keyword] = counts.get(keyword, 0) + 1
+        name = f"{sx}_{sz}_{keyword.capitalize()}_{counts[keyword]}"
+        lines = [keyword, name, f"{fmt(x)} {fmt(ground_y(sx, sz, x, z) + 0.5)} {fmt(z)}",
+                 f"{fmt(x1)} {fmt(z1)} {fmt(x2)} {fmt(z2)}"]
+        if items is None:
+            lines.append("0")
+        elif not items:
+            lines.append("-1")
+        else:
+            lines += [str(len(items))] + items
+        blocks.append(lines)
+    for x, z, yaw, money, items in CHESTS.get((sx, sz), []):
+        blocks.append(["KISTE", "Kiste.mesh", f"{fmt(x)} {fmt(ground_y(sx, sz, x, z))} {fmt(z)}",
+                       "1 1 1", f"0 {yaw} 0", f"{len(items)} {money}"] + items)
+    return blocks
+
+
 def ground_y(sx, sz, x, z):
     cx, cz = terrain.sector_centre(sx, sz)
     return terrain.surface(cx + x, cz + z)
@@ -252,6 +353,7 @@ def main():
             extra = [elevator(sx, sz, CASTLE, "Turm")]
         else:
             objects, lights = scatter(sx, sz), []
+        extra += life_records(sx, sz)
         write(GAME / "Data" / "Scenes" / scene_name, scene_xml(sx, sz, objects, lights))
         target = GAME / sector_file(sx, sz)
         write(target, keep_hand_part(target, sector_text(sx, sz, scene_name, extra)))
