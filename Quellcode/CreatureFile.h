@@ -1,25 +1,20 @@
 #pragma once
 // Creature files and the creature name lists, read with Irrlicht's XML reader into plain values.
 // A creature kind is one element of its file, named after the kind; the display name comes
-// from the name list of the game's language. The player file is read the same way.
+// from the name list of the game's language.
 #include <cstdint>
-#include <functional>
 #include <string>
 
-namespace irr::io {
-class IXMLBase;
-template <class char_type, class super_class>
-class IIrrXMLReader;
-}  // namespace irr::io
+#include "IrrXmlFile.h"
 
 namespace kelvanor {
 
-// The attributes of one XML element as the reader gives them: a missing or unreadable number
-// is 0, a missing text is empty. Numbers are read the reader's way, whatever the locale.
+// The attributes of the element the reader stands on: a missing or unreadable number is 0, a
+// number is its leading part ("4.7" is the whole number 4), a missing text is empty. Numbers
+// are read in the "C" form, whatever the locale.
 class XmlElementValues {
  public:
-  using Reader = irr::io::IIrrXMLReader<char, irr::io::IXMLBase>;
-  explicit XmlElementValues(const Reader& reader) : reader_(reader) {}
+  explicit XmlElementValues(const irr::io::IrrXMLReader& reader) : reader_(reader) {}
 
   int number(const char* name) const;
   float real(const char* name) const;
@@ -27,13 +22,8 @@ class XmlElementValues {
   std::string text(const char* name) const;
 
  private:
-  const Reader& reader_;
+  const irr::io::IrrXMLReader& reader_;
 };
-
-// Calls `visit` for every element named `element`, in file order. False when the file cannot
-// be opened (the path may use '\').
-bool visitXmlElements(const std::string& file, const std::string& element,
-                      const std::function<void(const XmlElementValues&)>& visit);
 
 constexpr int LootItemCount = 9;
 
@@ -60,6 +50,8 @@ struct CreatureFile {
 // Every element named `kind` is read whole, so the last one wins and what it leaves out reads
 // as 0 or empty. A file that cannot be opened reads as no element.
 CreatureFile readCreatureFile(const std::string& file, const std::string& kind);
+// The same over a file's text.
+CreatureFile readCreatureText(const std::string& text, const std::string& kind);
 
 // "XML\Figuren\De.xml" for language 0, "XML\Figuren\En.xml" for 1, empty for any other.
 std::string nameListFile(int32_t language);

@@ -88,6 +88,9 @@ TEST(CreatureFile, ElementsAndMissingValues) {
       {"elements inside other elements count", "<a><b><Waldspinne Str=\"6\" Size=\"0.5\"/></b></a>", 1, 0, 6, 0.5f, ""},
       {"an element name in another case is another kind", "<waldspinne Str=\"6\"/>", 0, 0, 0, 0, ""},
       {"text that is no number reads as 0", "<Waldspinne Str=\"viel\" Size=\"gross\"/>", 1, 0, 0, 0, ""},
+      {"a number is its leading part", "<Waldspinne Str=\"4.7\" Dex=\"-3x\" Size=\"0.5m\"/>", 1, -3, 4, 0.5f, ""},
+      {"whole numbers beyond 32 bits stop at the limit", "<Waldspinne Str=\"99999999999\" Dex=\"-99999999999\"/>", 1,
+       -2147483647 - 1, 2147483647, 0, ""},
       {"no element at all", "<Figuren/>", 0, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
@@ -99,6 +102,30 @@ TEST(CreatureFile, ElementsAndMissingValues) {
     EXPECT_EQ(got.str, c.str);
     EXPECT_FLOAT_EQ(got.size, c.size);
     EXPECT_EQ(got.mesh, c.mesh);
+  }
+}
+
+TEST(CreatureFile, BrokenFiles) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int elements;
+  } cases[] = {
+      {"empty", "", 0},
+      {"a lone '<'", "<", 0},
+      {"cut off inside a tag", "<Goblin Str", 0},
+      {"cut off after a value", "<Goblin Str=\"5\"", 0},
+      {"a short comment", "<!><Goblin Str=\"5\"/>", 0},
+      {"a comment cut off", "<!-", 0},
+      // The reader does not insist on whole documents: what stands before the fault is read.
+      {"a root without its end", "<F><Goblin Str=\"5\"/>", 1},
+      {"the wrong end tag", "<F><Goblin Str=\"5\"/></G>", 1},
+      {"the kind as the root", "<Goblin Str=\"5\"/>", 1},
+  };
+  for (const Case& c : cases) {
+    const CreatureFile got = readCreatureText(c.text, "Goblin");
+    EXPECT_EQ(got.elementsRead, c.elements) << c.what;
+    EXPECT_EQ(got.str, c.elements ? 5 : 0) << c.what;
   }
 }
 
@@ -116,7 +143,7 @@ TEST(CreatureFile, AMissingFileReadsAsNoElement) {
   EXPECT_EQ(c.str, 0);
   EXPECT_FLOAT_EQ(c.weight, 0);
   EXPECT_TRUE(c.mesh.empty());
-  EXPECT_FALSE(visitXmlElements("xml/nowhere.xml", "Goblin", [](const XmlElementValues&) {}));
+  EXPECT_FALSE(readXmlElements("xml/nowhere.xml", "Goblin", [](irr::io::IrrXMLReader&) {}));
 }
 
 TEST(CreatureFile, NumbersIgnoreTheLocale) {
