@@ -200,6 +200,8 @@ void Level::deleteFigur(std::size_t index) {
     delete dialogPartners[i];
     dialogPartners.erase(dialogPartners.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  // Nor a creature's target: the others of the sector, the only ones that can fight it.
+  for (Figur* other : figures) other->forgetTarget(figur);
   delete figur;
 }
 

@@ -33,6 +33,10 @@ struct Kiste {
   int32_t money = 0;
 };
 
+// "Kiste_level_<x>_<z>_at_<x>_<y>_<z>": the sector and the chest's place in world units, two
+// decimals each.
+std::string chestEntityName(int32_t sectorX, int32_t sectorZ, const Ogre::Vector3& position);
+
 // A dead creature waiting to be looted or cleared away.
 struct Corpse {
   Ogre::Vector3 position = Ogre::Vector3::ZERO;

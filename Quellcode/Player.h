@@ -76,6 +76,8 @@ class Player : public Lebewesen, public PhysicObject {
   void serialize(serialize::Exchanger<wchar_t>& exchanger) override;
   // After a fight: the sector music again, unless a hostile creature still fights the player.
   void resumeLevelMusic();
+  // A creature's blow killed the player: dead for the rest of the run; the game ends 5 s later.
+  void die();
 
   // The 17 slots in save order: Ring11 … Hose, Waffe, Ruestung, Schild.
   std::array<Item**, 17> slots();

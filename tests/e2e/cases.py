@@ -391,6 +391,41 @@ def player_file_broken():
             check_clean_end(game, code)
 
 
+
+# A forest spider close before the start, with the loot of its creature file; its wander area is
+# a point, so it only moves to fight.
+SPIDER_BEFORE_THE_START = "\n".join([
+    "SPINNE", "e2e_Spinne", "0 0.5 -1", "0 -1 0 -1", "0", ""])
+
+
+def creature_fight():
+    """Near a hostile creature, waiting lets it attack: the player's hit points in the save fall.
+    Striking it until it dies raises the player's experience in the save."""
+    sector = "Level/Holzfaellerdorf/L_1000_1000.txt"
+    folder = mirror_game_dir(ARTEFACTS / "creature_fight-game", private=["Save"],
+                             edits={sector: lambda text: text + SPIDER_BEFORE_THE_START})
+    with GameSession("creature_fight", game_dir=folder) as game:
+        started(game)
+        fail_unless("Create figur SPINNE" in game.console_lines(), "the spider was not made")
+        time.sleep(6)  # it notices the player, comes and strikes
+        saved = save_now(game, folder)
+        # A fresh player has hit points of its whole weight.
+        full = int(float(saved["Gewicht"]))
+        hurt = float(saved["Trefferpunkte"])
+        fail_unless(0 < hurt < full, "the player's hit points did not fall: %g of %d" % (hurt, full))
+        fail_unless(float(saved["EP"]) == 0, "experience before any kill")
+
+        # One swing a second at most; the player faces the spider from the start.
+        deadline = time.monotonic() + 40
+        while "Gegner Tod..." not in game.console_lines():
+            fail_unless(time.monotonic() < deadline, "the spider did not die")
+            game.click(1)
+            time.sleep(1.2)
+        experience = float(save_now(game, folder)["EP"])
+        fail_unless(experience == 20 * 0.125, "experience %g, not 20 hit points x 0.125" % experience)
+        check_clean_end(game, game.stop())
+
+
 CASES = {
     "normal_run": normal_run,
     "cancelled_dialog": cancelled_dialog,
@@ -403,6 +438,7 @@ CASES = {
     "player_walks": player_walks,
     "player_crosses": player_crosses,
     "player_file_broken": player_file_broken,
+    "creature_fight": creature_fight,
 }
 
 if __name__ == "__main__":
