@@ -236,6 +236,13 @@ void CreatureWorld::facePlayerTo(const Figur& figur) {
   player->Kurs = kurs;
 }
 
+void CreatureWorld::faceEachOther(Figur& figur) {
+  const Ogre::Vector3 at = player->getPosition();
+  figur.setMoveTarget(at.x, at.z);
+  figur.move();
+  facePlayerTo(figur);
+}
+
 void CreatureWorld::frame() {
   game.worldManager->update();
   events::eventManager->onFrame.fire();

@@ -55,6 +55,8 @@ class CreatureWorld : public ::testing::Test {
   void placePlayer(float x, float z) { player->setPosition(Ogre::Vector3(x, 0.9f, z)); }
   // The player turned so that it faces the creature (Kurs opposite to its heading).
   void facePlayerTo(const Figur& figur);
+  // The creature turned to the player where it stands, and the player to the creature.
+  void faceEachOther(Figur& figur);
 
   // One frame of the centre sector's creatures and their animations.
   void frame();

@@ -300,9 +300,7 @@ TEST_F(Creatures, AKillWithLootMakesACorpseAndGivesExperience) {
     device->effects.clear();
     Figur* f = creature(c.kind, 0, -2);
     placePlayer(0, 0);
-    f->setMoveTarget(0, 0);
-    f->move();  // it looks at the player: heading 180
-    facePlayerTo(*f);
+    faceEachOther(*f);
     player->attackFlag = true;
     f->hostile = true;
     f->alert = true;
@@ -335,10 +333,8 @@ TEST_F(Creatures, AFelledBlueFirFallsOverOnlyWithLoot) {
       tree->backpack.clear();
     }
     placePlayer(0, 0);
-    tree->setMoveTarget(0, 0);
-    tree->move();
+    faceEachOther(*tree);
     const Ogre::Quaternion standing = tree->node()->getOrientation();
-    facePlayerTo(*tree);
     player->attackFlag = true;
     tree->receivePlayerAttack();
     ASSERT_EQ(tree->aiState, AiDying);
@@ -389,11 +385,9 @@ TEST_F(Creatures, ThePlayersBlowLandsOnlyWhenFacingTheCreature) {
 TEST_F(Creatures, AHitWhileHitCostsHitPointsButKeepsTheAnimation) {
   Figur* f = creature("Beute", 0, -2);
   placePlayer(0, 0);
-  f->setMoveTarget(0, 0);
-  f->move();
+  faceEachOther(*f);
   f->Trefferpunkte = 1000;
   player->Waffenschaden = 1;  // 1 x 10 / 5 x 10 = 20
-  facePlayerTo(*f);
   player->attackFlag = true;
   std::string console = consoleOf([&] { f->receivePlayerAttack(); });
   EXPECT_EQ(f->aiState, AiHit);
@@ -414,10 +408,8 @@ TEST_F(Creatures, AHitWhileHitCostsHitPointsButKeepsTheAnimation) {
 TEST_F(Creatures, MissesAndEmptyBlowsSwoosh) {
   Figur* f = creature("Beute", 0, -2);
   placePlayer(0, 0);
-  f->setMoveTarget(0, 0);
-  f->move();
+  faceEachOther(*f);
   player->Waffenschaden = 0;
-  facePlayerTo(*f);
   player->attackFlag = true;
   f->receivePlayerAttack();
   EXPECT_EQ(f->aiState, AiIdle);
@@ -453,9 +445,7 @@ TEST_F(Creatures, CreatureBlowsOnThePlayer) {
 TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
   Figur* f = creature("OhneTod", 0, -2);
   placePlayer(0, 0);
-  f->setMoveTarget(0, 0);
-  f->move();
-  facePlayerTo(*f);
+  faceEachOther(*f);
   player->attackFlag = true;
   f->receivePlayerAttack();
   EXPECT_EQ(f->aiState, AiDying);
@@ -466,9 +456,7 @@ TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
 
   // With "die" the last pose holds: it stays dying.
   Figur* g = creature("Beute", 0, -2);
-  g->setMoveTarget(0, 0);
-  g->move();
-  facePlayerTo(*g);
+  faceEachOther(*g);
   player->attackFlag = true;
   g->receivePlayerAttack();
   for (int i = 0; i < 50; ++i) frame();
@@ -525,9 +513,7 @@ TEST_F(Creatures, ACreatureWhoseTargetIsDeletedForgetsIt) {
   guard->alert = true;
   // The player kills the prey; its corpse is cleared away after 300 seconds.
   placePlayer(0, 5);
-  prey->setMoveTarget(0, 5);
-  prey->move();
-  facePlayerTo(*prey);
+  faceEachOther(*prey);
   player->attackFlag = true;
   prey->receivePlayerAttack();
   ASSERT_EQ(centre().corpses.size(), 1u);
