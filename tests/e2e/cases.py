@@ -40,6 +40,7 @@ def started(game, sound=True):
     game.accept_dialog()
     game.wait_for_window("Kelvanor")
     game.wait_for_engine_log("Start main loop...")
+    game.wait_for_picture()
     time.sleep(2)  # a few frames
 
 

@@ -96,6 +96,7 @@ def status_bar():
         game.accept_dialog()
         game.wait_for_window("Kelvanor")
         game.wait_for_engine_log("Start main loop...")
+        game.wait_for_picture()
         time.sleep(2.5)  # a few frames and at least one rebuild, so the frame rate is known
         shot = game.screenshot("status-bar")
         layout = BarLayout(shot.width, shot.height)

@@ -402,6 +402,20 @@ class GameSession:
         self.x("import", "-window", "root", str(path))
         return Picture(path)
 
+    def wait_for_picture(self, timeout=60):
+        """Waits until the window shows more than one flat colour: software rendering of the first
+        frames can take seconds on a busy machine."""
+        probe = self.folder / "waiting.ppm"
+
+        def drawn():
+            self.x("import", "-window", "root", "-depth", "8", str(probe))
+            return Picture(probe).stddev() > 8
+
+        try:
+            wait_until(drawn, timeout, "a drawn picture", interval=0.5)
+        finally:
+            probe.unlink(missing_ok=True)
+
     def screenshot_series(self, label, seconds):
         """Screenshots one after the other for about `seconds`, as fast as they can be taken (as
         PPM, which needs no encoding); gives (time when the capture had ended, path) for each,
