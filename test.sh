@@ -13,7 +13,8 @@ step "dependencies"
 tools/install-deps.sh
 
 step "build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# E2E on by name: ./kelvanor.sh configures the same folder without the end-to-end tests.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_E2E=ON
 cmake --build build -j "$jobs"
 
 step "tests"
