@@ -32,6 +32,8 @@ class BarLayout:
 
     # The texts the case reads: (x, y, width, height) of the bar's table.
     HIT_POINTS = (50, 27, 80, 15)
+    WEAPON_DAMAGE = (130, 27, 80, 15)
+    ARMOUR = (215, 27, 80, 15)
     STAMINA = (10, 60, 200, 15)
     WEAPON = (263, 27, 260, 15)
     SPELL = (530, 27, 150, 15)
@@ -39,6 +41,8 @@ class BarLayout:
     CLOCK = (845, 25, 80, 15)
     HEADING = (794, 55, 100, 15)
     X = (955, 25, 80, 15)
+    Y = (955, 40, 80, 15)
+    Z = (955, 55, 80, 15)
     FPS_LABEL = (924, 70, 40, 15)
     FPS = (955, 70, 80, 15)
     MESSAGE_1 = (275, 55, 400, 15)
@@ -109,12 +113,16 @@ def status_bar():
         # Every value it shows.
         # (OCR may drop the blanks around "/".)
         expect_pattern(shot, layout, BarLayout.HIT_POINTS, r"^-?\d+ ?/ ?-?\d+$")
+        expect_pattern(shot, layout, BarLayout.WEAPON_DAMAGE, r"^-?\d+$")
+        # Text widths are not scaled: on a wider view the armour's box reaches the weapon text.
+        expect_pattern(shot, layout, BarLayout.ARMOUR, r"^-?\d+\b")
         expect_pattern(shot, layout, BarLayout.STAMINA, r"^Ausdauer -?\d+ ?/ ?-?\d+$")
         expect_pattern(shot, layout, BarLayout.WEAPON, r"^Waffe:")
         expect_text(shot, layout, BarLayout.SPELL, "Zauber:")
         expect_text(shot, layout, BarLayout.CLOCK_LABEL, "Uhrzeit")
         expect_pattern(shot, layout, BarLayout.HEADING, r"^Kurs: -?\d+$")
-        expect_pattern(shot, layout, BarLayout.X, r"^-?\d+\.\d+$")
+        for coordinate in (BarLayout.X, BarLayout.Y, BarLayout.Z):
+            expect_pattern(shot, layout, coordinate, r"^-?\d+\.\d+$")
         expect_text(shot, layout, BarLayout.FPS_LABEL, "FPS", at_least=0.66)
         fps = float(expect_pattern(shot, layout, BarLayout.FPS, r"(\d+\.\d+)").group(1))
         fail_unless(fps > 0, "the frame rate shows %.3f" % fps)
