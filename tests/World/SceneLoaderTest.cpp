@@ -205,13 +205,18 @@ TEST_F(SceneLoader, ARotationOfZerosTurnsNothing) {
 
 TEST_F(SceneLoader, AMissingMeshIsLoggedAndTheRestLoads) {
   load(scene("<node name='Gone'><entity name='Gone_col' meshFile='NoSuchMesh.mesh'/></node>"
-             "<node name='Here'><position x='3' y='0' z='0'/><entity name='Here_col' meshFile='TestBlock'/></node>"));
+             "<node name='Here'><position x='3' y='0' z='0'/><entity name='Here_col' meshFile='TestBlock'/></node>"
+             "<node name='Plain'><position x='-3' y='0' z='0'/>"
+             "<entity name='Plain_col' meshFile='TestBlock' materialFile='NoSuchMaterial'/></node>"));
   EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), 1u);
-  ASSERT_EQ(level.entities.size(), 1u);
-  EXPECT_EQ(level.entities[0]->getName(), "Here_col");
+  std::vector<std::string> names;
+  for (Ogre::Entity* e : level.entities) names.push_back(e->getName());
+  // A missing material is no failed entity: it is drawn with the engine's default.
+  EXPECT_EQ(names, std::vector<std::string>({"Here_col", "Plain_col"}));
   // The failed "_col" entity got no body (its node carries no triangles).
-  ASSERT_EQ(level.bodies.size(), 1u);
+  ASSERT_EQ(level.bodies.size(), 2u);
   EXPECT_EQ(level.bodies[0]->node()->getName(), "Here");
+  EXPECT_NEAR(engine().groundBelow(-3, 0, 10), 9.0f, 1e-3);
   EXPECT_FALSE(engine().scene->hasEntity("Gone_col"));
 }
 
