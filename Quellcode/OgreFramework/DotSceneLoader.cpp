@@ -9,6 +9,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -32,7 +33,16 @@ void logLine(const std::string& text) {
 }
 
 Ogre::Vector3 toOgre(const Vector3& v) { return Ogre::Vector3(v.x, v.y, v.z); }
-Ogre::Quaternion toOgre(const Quaternion& q) { return Ogre::Quaternion(q.w, q.x, q.y, q.z); }
+// Made unit length here, in double: the engine's own normalising in float turns a rotation
+// of all zeros (a "qx" without the rest), or one too small or too large to square, into NaN,
+// and a node with NaN in its transform stops the program at its next bounds update.
+Ogre::Quaternion toOgre(const Quaternion& q) {
+  const double length = std::sqrt(double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y +
+                                  double(q.z) * q.z);
+  if (!(length > 0) || !std::isfinite(length)) return Ogre::Quaternion::IDENTITY;
+  return Ogre::Quaternion(float(q.w / length), float(q.x / length), float(q.y / length),
+                          float(q.z / length));
+}
 Ogre::ColourValue toOgre(const Colour& c) { return Ogre::ColourValue(c.r, c.g, c.b, c.a); }
 
 void applyTransform(Ogre::SceneNode& node, const Transform& t) {

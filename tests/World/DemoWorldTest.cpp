@@ -1,10 +1,17 @@
 // The demo world's sector and scene files stay sound: every file reads whole, the names and
 // files they refer to are there, and every sector loads on an engine without a window with
-// ground to stand on (the only entity errors are meshes the media tool has not made).
+// ground to stand on (the only entity errors are meshes the media tool has not made); the
+// ground tiles meet without steps, and a ridge east of the village stops the walker.
 #include <gtest/gtest.h>
 
+#include <OgreEntity.h>
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +20,8 @@
 #include "Level.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "OgreFramework/DotSceneReader.h"
+#include "PhysicObject.h"
+#include "Physics/Shape.h"
 #include "Platform/Paths.h"
 #include "SectorFile.h"
 #include "TestWorld.h"
@@ -190,6 +199,88 @@ TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
     EXPECT_EQ(console.find("FAULT"), std::string::npos) << console;
     EXPECT_TRUE(engine().scene->isSkyDomeEnabled());
   }
+}
+
+// The ground of the nine sectors around the start, in world units: each tile's triangles where
+// the tile is drawn.
+std::vector<physics::TriangleMesh> startGround(WorldManager& world) {
+  ::testing::internal::CaptureStdout();
+  world.setCentre(1000, 1000);
+  ::testing::internal::GetCapturedStdout();
+  std::vector<physics::TriangleMesh> tiles;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const Sector s{1000 + i - 1, 1000 + j - 1};
+      Ogre::SceneNode* node = engine().scene->getEntity(prefixOf(s) + "Boden_col")->getParentSceneNode();
+      physics::TriangleMesh tile = physics::nodeTriangles(*node);
+      for (Ogre::Vector3& v : tile.vertices) v = node->_getDerivedOrientation() * v + node->_getDerivedPosition();
+      tiles.push_back(std::move(tile));
+    }
+  return tiles;
+}
+
+TEST_F(DemoSectors, GroundTilesMeetWithoutAStepAtTheirBorders) {
+  WorldManager world(&engine().game);
+  const std::vector<physics::TriangleMesh> tiles = startGround(world);
+  // Heights of the vertices on tile borders, by their place (to a centimetre) and tile.
+  std::map<std::pair<long, long>, std::vector<float>> border;
+  for (const physics::TriangleMesh& tile : tiles)
+    for (const Ogre::Vector3& v : tile.vertices) {
+      const float fx = std::fmod(std::abs(v.x) + 100.0f, 200.0f), fz = std::fmod(std::abs(v.z) + 100.0f, 200.0f);
+      auto onBorder = [](float f) { return f < 1e-3f || f > 200.0f - 1e-3f; };
+      if (onBorder(fx) || onBorder(fz))
+        border[{std::lround(v.x * 100), std::lround(v.z * 100)}].push_back(v.y);
+    }
+  std::size_t shared = 0;
+  for (const auto& [place, heights] : border) {
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    // A tile lists a vertex once per triangle: two tiles meet where a place has heights of both.
+    if (heights.size() < 2) continue;
+    EXPECT_NEAR(*low, *high, 1e-3f) << place.first / 100.0 << ", " << place.second / 100.0;
+    ++shared;
+  }
+  // Twelve borders inside the 3 x 3, a vertex every few metres along each.
+  EXPECT_GT(shared, 12u * 40u);
+}
+
+// The player's mover on the demo ground, walking one way for a few seconds.
+class Walker : public PhysicObject {
+ public:
+  explicit Walker(Ogre::Vector3 start)
+      : PhysicObject(
+            [](const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length, RayFaces faces) {
+              return engine().framework->castRay(origin, direction, length, faces);
+            },
+            [] { return 1.0f / 60.0f; }),
+        position(start) {}
+  Ogre::Vector3 getPosition() const override { return position; }
+  void setPosition(const Ogre::Vector3& p) override { position = p; }
+  void walk(const Ogre::Vector3& direction, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (onGround) velocity += direction * 40.0f;
+      update();
+    }
+  }
+  Ogre::Vector3 position;
+};
+
+TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
+  WorldManager world(&engine().game);
+  startGround(world);
+  // East from the meadow before it: the walk ends at the foot of the wall, well below its top.
+  // The wall's line crosses z = 0 at x = 177; at walking pace 20 s would carry the walker 100 on.
+  const float drop = engine().groundBelow(125, 0, 300);
+  ASSERT_GT(drop, 0.0f);
+  const Ogre::Vector3 start(125, 300 - drop + 0.9f, 0);
+  Walker east(start);
+  east.walk(Ogre::Vector3::UNIT_X, 20);
+  EXPECT_GT(east.position.x, 150.0f) << "the walker did not get going";
+  EXPECT_LT(east.position.x, 175.0f) << "over the ridge";
+  EXPECT_LT(east.position.y, start.y + 12.0f) << "up the ridge";
+  // Half as long the other way crosses the meadow freely.
+  Walker west(start);
+  west.walk(-Ogre::Vector3::UNIT_X, 10);
+  EXPECT_LT(west.position.x, 80.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Figur.h"
 #include "Level.h"
+#include "OgreFramework/DotSceneLoader.h"
 #include "Physics/Body.h"
 #include "Scripting/ScriptScheduleEntry.h"
 #include "SoundManager.h"
@@ -120,6 +121,16 @@ TEST_F(LevelFixture, AMissingSkyMaterialIsReportedAndTheRestLoads) {
   ASSERT_EQ(load("SKYDOME\nNoSuchSky\n1000\n10\n8\nELEVATOR\n1 1 1 1\n2 2 2 1\n"), 0);
   EXPECT_FALSE(engine().scene->isSkyDomeEnabled());
   EXPECT_EQ(level.elevators.size(), 1u);
+}
+
+TEST_F(LevelFixture, AMissingSceneFileIsLoggedAndTheRestLoads) {
+  engine().logLines.lines.clear();
+  ASSERT_EQ(load("SZENE\nnowhere.scene\nSZENE\ntest_1000_1000.scene\n"
+                 "MODELL\nAfterScene\nTestBlock\n0 0 0\n1 1 1\n0 0 0\n0\n0\n0 0 0\n0\n"),
+            0);
+  EXPECT_EQ(engine().logLines.count(scene::ErrorCreatingDocument), 1u);
+  EXPECT_EQ(level.entities.size(), 4u);  // the second scene's three and the model
+  EXPECT_TRUE(engine().scene->hasEntity("AfterScene"));
 }
 
 TEST_F(LevelFixture, ModelsArePlacedIntoTheSectorWithTheirBodies) {

@@ -170,6 +170,11 @@ TEST_F(SceneLoader, RotationForms) {
       {"quaternion", "qx='0' qy='0.7071068' qz='0' qw='0.7071068'", quarterY},
       {"axis and angle", "axisX='0' axisY='1' axisZ='0' angle='90'", quarterY},
       {"angles", "angleX='30' angleY='90' angleZ='0'", Ogre::Quaternion::IDENTITY},
+      // Lengths the engine cannot normalise in float: none at all is no rotation, the others
+      // keep their direction.
+      {"no length", "qx='0'", Ogre::Quaternion::IDENTITY},
+      {"tiny", "qx='0' qy='1e-30' qz='0' qw='0'", Ogre::Quaternion(0, 0, 1, 0)},
+      {"huge", "qx='0' qy='0' qz='0' qw='3e38'", Ogre::Quaternion::IDENTITY},
   };
   std::string nodes;
   for (const Case& c : cases)
@@ -183,15 +188,35 @@ TEST_F(SceneLoader, RotationForms) {
   }
 }
 
+TEST_F(SceneLoader, ARotationOfZerosTurnsNothing) {
+  // A "qx" without the other parts: all four read as 0. The scene still loads, with the body
+  // of the turned node and its child's model where they are drawn.
+  load(scene("<node name='Zero'><position x='3' y='0' z='0'/><rotation qx='0'/>"
+             "  <node name='ZeroKid'><position x='1' y='0' z='4'/><entity name='ZeroKid' meshFile='TestBlock'/></node>"
+             "  <entity name='Zero_col' meshFile='TestBlock'/></node>"),
+       2, 1);
+  ASSERT_EQ(level.bodies.size(), 1u);
+  EXPECT_EQ(test::entityPlace("ZeroKid"), Ogre::Vector3(204, 0, 4));
+  EXPECT_TRUE(level.bodies[0]->position().positionEquals(Ogre::Vector3(203, 0, 0), 1e-4f));
+  EXPECT_NEAR(engine().groundBelow(203, 0, 10), 9.0f, 1e-3);
+  level.shift(Ogre::Vector3(-200, 0, 0));
+  EXPECT_NEAR(engine().groundBelow(3, 0, 10), 9.0f, 1e-3);
+}
+
 TEST_F(SceneLoader, AMissingMeshIsLoggedAndTheRestLoads) {
   load(scene("<node name='Gone'><entity name='Gone_col' meshFile='NoSuchMesh.mesh'/></node>"
-             "<node name='Here'><position x='3' y='0' z='0'/><entity name='Here_col' meshFile='TestBlock'/></node>"));
+             "<node name='Here'><position x='3' y='0' z='0'/><entity name='Here_col' meshFile='TestBlock'/></node>"
+             "<node name='Plain'><position x='-3' y='0' z='0'/>"
+             "<entity name='Plain_col' meshFile='TestBlock' materialFile='NoSuchMaterial'/></node>"));
   EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), 1u);
-  ASSERT_EQ(level.entities.size(), 1u);
-  EXPECT_EQ(level.entities[0]->getName(), "Here_col");
+  std::vector<std::string> names;
+  for (Ogre::Entity* e : level.entities) names.push_back(e->getName());
+  // A missing material is no failed entity: it is drawn with the engine's default.
+  EXPECT_EQ(names, std::vector<std::string>({"Here_col", "Plain_col"}));
   // The failed "_col" entity got no body (its node carries no triangles).
-  ASSERT_EQ(level.bodies.size(), 1u);
+  ASSERT_EQ(level.bodies.size(), 2u);
   EXPECT_EQ(level.bodies[0]->node()->getName(), "Here");
+  EXPECT_NEAR(engine().groundBelow(-3, 0, 10), 9.0f, 1e-3);
   EXPECT_FALSE(engine().scene->hasEntity("Gone_col"));
 }
 
