@@ -56,6 +56,9 @@ bool parserStaysInside(const std::string& t) {
       if (q + 8 >= n) return true;
       const std::size_t end = t.find("]]>", q + 6);
       if (end == std::string::npos) return true;
+      // A "]]" inside those eight characters ends the text before it begins: the parser copies
+      // a negative length ("<![CDATA]]>").
+      if (end < q + 8) return false;
       p = end + 3;
     } else if (c == '!') {
       // A comment counts nested '<' and '>' and needs four characters between "<!" and '>'.

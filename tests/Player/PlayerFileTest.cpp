@@ -193,6 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "<Spieler Str=\"21\" Dex=\"10\" Con=\"10\" Ctr=\"10\" Wis=\"10\" Cha=\"10\" "
                      "Size=\"1\" Width=\"0.5\" Weight=\"80\"/>",
                      Player::StartFault::ValuesRejected},
+        // 65546 is 10 in its low 16 bits: the number must stay out of range, not wrap into it.
+        RejectedCase{"StrengthBeyondSixteenBits",
+                     "<Spieler Str=\"65546\" Dex=\"10\" Con=\"10\" Ctr=\"10\" Wis=\"10\" Cha=\"10\" "
+                     "Size=\"1\" Width=\"0.5\" Weight=\"80\"/>",
+                     Player::StartFault::ValuesRejected},
         RejectedCase{"WeaponDamageOutOfRange",
                      "<Spieler Str=\"10\" Dex=\"10\" Con=\"10\" Ctr=\"10\" Wis=\"10\" Cha=\"10\" "
                      "Size=\"1\" Width=\"0.5\" Weight=\"80\" Waffenschaden=\"101\"/>",

@@ -56,6 +56,9 @@ TEST(IrrXmlFile, BrokenTextNeverReachesTheParserPastItsEnd) {
       {"nul inside", std::string("<Spieler Str=\"1\"/>\0<", 20), {}},
       {"utf-16 byte-order mark", std::string("\xFF\xFE<\0S\0/\0>\0", 10), {}},
       {"value without its closing quote", "<Spieler Str=\"1", {}},
+      // "]]>" within the eight characters the parser steps over: it copied a negative length.
+      {"cdata ending one before its start", "<Spieler Str=\"1\"/><![CDATA]]>", {}},
+      {"cdata ending two before its start", "<Spieler Str=\"1\"/><![CDAT]]><Spieler/>", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(strengths(c.text), c.want) << c.name;
 }
