@@ -63,6 +63,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
     std::string kind, file;
   } cases[] = {
       {"a value out of range", "Zustark", test::TestCreatureFile},
+      {"a value beyond 16 bits, which must not wrap into the range", "Riesig", test::TestCreatureFile},
       {"a mesh that is missing", "OhneModell", test::TestCreatureFile},
       {"a kind the file lacks", "Niemand", test::TestCreatureFile},
       {"a file that is missing", "Beute", "XML\\Figuren\\Fehlt.xml"},
