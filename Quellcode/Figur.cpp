@@ -259,6 +259,9 @@ void Figur::move() {
     if (down >= 0) position.y = position.y + 1 - down + yOffset;
   }
 
+  // A dying creature stands where it fell and keeps the turn its death gave it: the look-at
+  // would set the felled fir upright again.
+  if (aiState == AiDying) return;
   Ogre::SceneNode* n = node();
   if (!n) return;
   n->lookAt(Ogre::Vector3(position.x + d.x, position.y, position.z + d.z), Ogre::Node::TS_WORLD,

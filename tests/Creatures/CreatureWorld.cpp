@@ -79,6 +79,9 @@ const char* const CreatureFileText =
     " View=\"10\" Hit=\"1.5\"/>\r\n"
     "<Zustark Name=\"Beute\" PathM=\"Spinne.mesh\" Scale=\"1\" Str=\"21\" Dex=\"5\" Con=\"5\" Ctr=\"5\""
     " Wis=\"5\" Cha=\"5\" Size=\"1\" Width=\"1\" Weight=\"40\" Walk=\"2\" Run=\"4\"/>\r\n"
+    // 65541 is 5 in 16 bits.
+    "<Riesig Name=\"Beute\" PathM=\"Spinne.mesh\" Scale=\"1\" Str=\"65541\" Dex=\"5\" Con=\"5\" Ctr=\"5\""
+    " Wis=\"5\" Cha=\"5\" Size=\"1\" Width=\"1\" Weight=\"40\" Walk=\"2\" Run=\"4\"/>\r\n"
     "<OhneModell Name=\"Beute\" PathM=\"Fehlt.mesh\" Scale=\"1\" Str=\"5\" Dex=\"5\" Con=\"5\""
     " Ctr=\"5\" Wis=\"5\" Cha=\"5\" Size=\"1\" Width=\"1\" Weight=\"40\" Walk=\"2\" Run=\"4\"/>\r\n"
     "<Namenlos Name=\"Unbekannt\" PathM=\"Spinne.mesh\" Scale=\"1\" Str=\"5\" Dex=\"5\" Con=\"5\""

@@ -63,6 +63,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
     std::string kind, file;
   } cases[] = {
       {"a value out of range", "Zustark", test::TestCreatureFile},
+      {"a value beyond 16 bits, which must not wrap into the range", "Riesig", test::TestCreatureFile},
       {"a mesh that is missing", "OhneModell", test::TestCreatureFile},
       {"a kind the file lacks", "Niemand", test::TestCreatureFile},
       {"a file that is missing", "Beute", "XML\\Figuren\\Fehlt.xml"},
@@ -340,16 +341,23 @@ TEST_F(Creatures, AFelledBlueFirFallsOverOnlyWithLoot) {
     ASSERT_EQ(tree->aiState, AiDying);
     Ogre::Quaternion fallen(1, 1.5f, 0, 0);
     fallen.normalise();
-    if (loot) {
-      EXPECT_TRUE(tree->node()->getOrientation().equals(fallen, Ogre::Radian(1e-4)));
-      Ogre::Radian angle;
-      Ogre::Vector3 axis;
-      tree->node()->getOrientation().ToAngleAxis(angle, axis);
-      EXPECT_NEAR(angle.valueDegrees(), 112.62, 0.01);
-      EXPECT_NEAR(axis.x, 1, 1e-4);
-    } else {
-      EXPECT_TRUE(tree->node()->getOrientation().equals(standing, Ogre::Radian(1e-4)));
+    // The kill's frame, and the frames after it while "die" plays and holds its last pose: the
+    // dying tree is not turned back to where it was heading.
+    for (int i = 0; i < 30; ++i) {
+      SCOPED_TRACE("frames after the kill: " + std::to_string(i));
+      if (loot) {
+        EXPECT_TRUE(tree->node()->getOrientation().equals(fallen, Ogre::Radian(1e-4)));
+        Ogre::Radian angle;
+        Ogre::Vector3 axis;
+        tree->node()->getOrientation().ToAngleAxis(angle, axis);
+        EXPECT_NEAR(angle.valueDegrees(), 112.62, 0.01);
+        EXPECT_NEAR(axis.x, 1, 1e-4);
+      } else {
+        EXPECT_TRUE(tree->node()->getOrientation().equals(standing, Ogre::Radian(1e-4)));
+      }
+      frame();
     }
+    ASSERT_EQ(tree->aiState, AiDying);
     tree->position.x = -500;
   }
 }
