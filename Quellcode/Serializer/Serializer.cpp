@@ -33,6 +33,13 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(path, ignored);
 }
 
+// Linux opens a folder for reading, and a folder cannot be renamed over: a folder under a save
+// file's name is treated as a file that cannot be opened or made, as on Windows.
+bool isFolder(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
 }  // namespace
 
 bool Serializer::add(Object* object, const std::wstring& id) {
@@ -52,6 +59,10 @@ bool Serializer::add(Object* object, const std::wstring& id) {
 std::string Serializer::writeTemporary(const std::wstring& file, Object* object,
                                        const std::wstring& id) {
   const std::string temporary = diskPath(file) + ".tmp";
+  if (isFolder(diskPath(file))) {
+    reportUncreatable(file);
+    return std::string();
+  }
   std::ofstream out(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out) {
     reportUncreatable(file);
@@ -113,7 +124,9 @@ bool Serializer::saveAll() {
 }
 
 bool Serializer::readTree(const std::wstring& file, serialize::SerialNode& root) {
-  std::FILE* in = std::fopen(diskPath(file).c_str(), "rb");
+  const std::string path = diskPath(file);
+  if (isFolder(path)) return false;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return false;
   std::setvbuf(in, nullptr, _IONBF, 0);  // read straight into the chunk below
   std::string bytes;

@@ -201,4 +201,44 @@ TEST(Serializer, AFailedSaveLeavesThePreviousSaveWhole) {
   }
 }
 
+
+// A folder where a save file should be: Linux opens folders for reading, Windows does not.
+TEST(Serializer, AFolderInPlaceOfASaveFileIsNoSaveFile) {
+  const auto save = scratchFolder("folderfile");
+  std::vector<std::string> trace;
+  Numbered player(trace, "Spieler", 1), quests(trace, "Quests", 2);
+  Serializer s(save.wstring() + L"/");
+  s.add(&player, L"Spieler");
+  s.add(&quests, L"Quests");
+  ASSERT_TRUE(s.saveAll());
+  const std::string oldPlayer = readFileBytes(save / "Spieler.XML");
+  fs::remove(save / "Quests.XML");
+  fs::create_directories(save / "Quests.XML" / "inside");
+  const std::string d = narrow(save) + "/";
+
+  // Loading: the quests are not asked for their fields (which would empty a quest list).
+  trace.clear();
+  player.value = 10;
+  quests.value = 20;
+  LogWatch log;
+  EXPECT_FALSE(s.loadAll());
+  EXPECT_EQ(trace, std::vector<std::string>{"Spieler loaded"});
+  EXPECT_EQ(player.value, 1);
+  EXPECT_EQ(quests.value, 20);
+  // Saving: the player's file is not replaced either, so the pair stays as it was.
+  player.value = 30;
+  EXPECT_FALSE(s.saveAll());
+  EXPECT_EQ(readFileBytes(save / "Spieler.XML"), oldPlayer);
+  EXPECT_TRUE(fs::is_directory(save / "Quests.XML" / "inside"));
+  EXPECT_FALSE(fs::exists(save / "Spieler.XML.tmp"));
+  EXPECT_FALSE(fs::exists(save / "Quests.XML.tmp"));
+  EXPECT_EQ(log.entries(),
+            (std::vector<LogEntry>{
+                error(kSource, 111, "Serializer::loadSingle - Die Datei " + d +
+                                        "Quests.XML konnte nicht ge\xF6" "ffnet werden."),
+                error(kSource, 190, "Serializer - Die Datei " + d +
+                                        "Quests.XML konnte nicht erstellt werden."),
+            }));
+}
+
 }  // namespace
