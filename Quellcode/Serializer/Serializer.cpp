@@ -33,8 +33,7 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(path, ignored);
 }
 
-// Linux opens a folder for reading, and a folder cannot be renamed over: a folder under a save
-// file's name is treated as a file that cannot be opened or made, as on Windows.
+// A folder cannot be renamed over: one under a save file's name is a file that cannot be made.
 bool isFolder(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::is_directory(path, ignored);
@@ -124,9 +123,7 @@ bool Serializer::saveAll() {
 }
 
 bool Serializer::readTree(const std::wstring& file, serialize::SerialNode& root) {
-  const std::string path = diskPath(file);
-  if (isFolder(path)) return false;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::FILE* in = std::fopen(diskPath(file).c_str(), "rb");
   if (in == nullptr) return false;
   std::setvbuf(in, nullptr, _IONBF, 0);  // read straight into the chunk below
   std::string bytes;
@@ -136,7 +133,10 @@ bool Serializer::readTree(const std::wstring& file, serialize::SerialNode& root)
     bytes.append(chunk, got);
     if (got < sizeof chunk) break;  // the end of the file, or an error: what was read counts
   }
+  // Linux opens a folder for reading and fails its first read; Windows does not open it.
+  const bool unreadable = bytes.empty() && std::ferror(in);
   std::fclose(in);
+  if (unreadable) return false;
   root.read(bytes);
   return true;
 }
