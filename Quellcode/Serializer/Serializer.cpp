@@ -33,6 +33,12 @@ void removeQuietly(const std::string& path) {
   std::filesystem::remove(path, ignored);
 }
 
+// A folder cannot be renamed over: one under a save file's name is a file that cannot be made.
+bool isFolder(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
 }  // namespace
 
 bool Serializer::add(Object* object, const std::wstring& id) {
@@ -52,6 +58,10 @@ bool Serializer::add(Object* object, const std::wstring& id) {
 std::string Serializer::writeTemporary(const std::wstring& file, Object* object,
                                        const std::wstring& id) {
   const std::string temporary = diskPath(file) + ".tmp";
+  if (isFolder(diskPath(file))) {
+    reportUncreatable(file);
+    return std::string();
+  }
   std::ofstream out(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out) {
     reportUncreatable(file);
@@ -123,7 +133,10 @@ bool Serializer::readTree(const std::wstring& file, serialize::SerialNode& root)
     bytes.append(chunk, got);
     if (got < sizeof chunk) break;  // the end of the file, or an error: what was read counts
   }
+  // Linux opens a folder for reading and fails its first read; Windows does not open it.
+  const bool unreadable = bytes.empty() && std::ferror(in);
   std::fclose(in);
+  if (unreadable) return false;
   root.read(bytes);
   return true;
 }

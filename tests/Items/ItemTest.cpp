@@ -186,6 +186,7 @@ TEST(LoadItem, RefusedFilesSayWhy) {
   noKey.erase("addRK");
   const std::string missingKey = writeItem("refused", "ohneRK.txt", itemFile("Helm", noKey));
   writeItem("refused", "Stein.txt", itemFile("Nichts", itemKeys()));
+  fs::create_directories("scratch/refused/Ordner.txt");  // a folder, not a file
   const char* const serializer = "Serializer/Serializer";
   struct Case {
     std::string path;
@@ -200,6 +201,10 @@ TEST(LoadItem, RefusedFilesSayWhy) {
       {"scratch/refused/fehlt.txt", false,
        {error(serializer, 147,
               "Serializer::loadSingle - Die Datei scratch/refused/fehlt.txt konnte nicht "
+              "ge\xF6" "ffnet werden.")}},
+      {"scratch/refused/Ordner.txt", false,
+       {error(serializer, 147,
+              "Serializer::loadSingle - Die Datei scratch/refused/Ordner.txt konnte nicht "
               "ge\xF6" "ffnet werden.")}},
       {missingKey, true,
        {warning("serializer\\InputLoader", 35,

@@ -39,6 +39,18 @@ struct Numbered : Probe {
   int32_t value;
 };
 
+// The game's two ids, registered in the game's order.
+struct GameSave {
+  explicit GameSave(const std::wstring& directory) : serializer(directory) {
+    serializer.add(&player, L"Spieler");
+    serializer.add(&quests, L"Quests");
+  }
+  std::vector<std::string> trace;
+  Numbered player{trace, "Spieler", 1};
+  Numbered quests{trace, "Quests", 2};
+  Serializer serializer;
+};
+
 std::string narrow(const fs::path& p) { return p.string(); }
 
 TEST(Serializer, FilesAreNamedByIdAndWrittenInTheOrderOfRegistration) {
@@ -85,21 +97,16 @@ TEST(Serializer, ATakenIdKeepsTheFirstObject) {
 
 TEST(Serializer, WithoutTheSaveFolderNothingIsWrittenAndNothingChanges) {
   const auto top = scratchFolder("nofolder");
-  const std::wstring dir = top.wstring() + L"/Save/";
-  std::vector<std::string> trace;
-  Numbered player(trace, "Spieler", 5), quests(trace, "Quests", 6);
-  Serializer s(dir);
-  s.add(&player, L"Spieler");
-  s.add(&quests, L"Quests");
+  GameSave game(top.wstring() + L"/Save/");
   const std::string d = narrow(top) + "/Save/";
 
   LogWatch log;
-  EXPECT_FALSE(s.saveAll());
+  EXPECT_FALSE(game.serializer.saveAll());
   EXPECT_FALSE(fs::exists(top / "Save"));
-  EXPECT_TRUE(trace.empty());  // an object whose file cannot be made is not asked
-  EXPECT_FALSE(s.loadAll());
-  EXPECT_EQ(player.value, 5);
-  EXPECT_EQ(quests.value, 6);
+  EXPECT_TRUE(game.trace.empty());  // an object whose file cannot be made is not asked
+  EXPECT_FALSE(game.serializer.loadAll());
+  EXPECT_EQ(game.player.value, 1);
+  EXPECT_EQ(game.quests.value, 2);
   EXPECT_EQ(log.entries(),
             (std::vector<LogEntry>{
                 error(kSource, 190, "Serializer - Die Datei " + d + "Spieler.XML konnte nicht erstellt werden."),
@@ -114,15 +121,11 @@ TEST(Serializer, WithoutTheSaveFolderNothingIsWrittenAndNothingChanges) {
 TEST(Serializer, AMissingFileLeavesItsObjectAndTheOthersLoad) {
   const auto save = scratchFolder("onemissing");
   writeFileBytes(save / "Spieler.XML", "<Anders Wert=\"42\">\n</Anders>\n");  // other root name
-  std::vector<std::string> trace;
-  Numbered player(trace, "Spieler", 1), quests(trace, "Quests", 2);
-  Serializer s(save.wstring() + L"/");
-  s.add(&player, L"Spieler");
-  s.add(&quests, L"Quests");
+  GameSave game(save.wstring() + L"/");
   LogWatch log;
-  EXPECT_FALSE(s.loadAll());
-  EXPECT_EQ(player.value, 42);
-  EXPECT_EQ(quests.value, 2);
+  EXPECT_FALSE(game.serializer.loadAll());
+  EXPECT_EQ(game.player.value, 42);
+  EXPECT_EQ(game.quests.value, 2);
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_EQ(log.entries()[0].line, 111);
 }
@@ -153,19 +156,18 @@ TEST(Serializer, AFailedSaveLeavesThePreviousSaveWhole) {
   };
   for (const auto& c : cases) {
     const auto save = scratchFolder("failing");
-    std::vector<std::string> trace;
+    GameSave game(save.wstring() + L"/");
+    Numbered& player = game.player;
+  Numbered& quests = game.quests;
+  Serializer& s = game.serializer;
     // A big value, so that the full disk fails in the middle of writing.
     std::wstring big(100000, L'x');
-    Numbered player(trace, "Spieler", 1), quests(trace, "Quests", 2);
     std::wstring text = L"alt";
     player.body = [&](Exchanger<wchar_t>& e) {
       e.exchange(player.value, L"Wert");
       e.exchange(text, L"Text");
       e.exchange(big, L"Gross");
     };
-    Serializer s(save.wstring() + L"/");
-    s.add(&player, L"Spieler");
-    s.add(&quests, L"Quests");
     ASSERT_TRUE(s.saveAll()) << c.name;
     const std::string oldPlayer = readFileBytes(save / "Spieler.XML");
     const std::string oldQuests = readFileBytes(save / "Quests.XML");
@@ -199,6 +201,45 @@ TEST(Serializer, AFailedSaveLeavesThePreviousSaveWhole) {
     // No temporary file of this save is left behind but the obstacles the case put there.
     EXPECT_FALSE(fs::is_symlink(save / "Spieler.XML.tmp")) << c.name;
   }
+}
+
+
+// A folder where a save file should be: Linux opens folders for reading, Windows does not.
+TEST(Serializer, AFolderInPlaceOfASaveFileIsNoSaveFile) {
+  const auto save = scratchFolder("folderfile");
+  GameSave game(save.wstring() + L"/");
+  Numbered& player = game.player;
+  Numbered& quests = game.quests;
+  Serializer& s = game.serializer;
+  ASSERT_TRUE(s.saveAll());
+  const std::string oldPlayer = readFileBytes(save / "Spieler.XML");
+  fs::remove(save / "Quests.XML");
+  fs::create_directories(save / "Quests.XML" / "inside");
+  const std::string d = narrow(save) + "/";
+
+  // Loading: the quests are not asked for their fields (which would empty a quest list).
+  game.trace.clear();
+  player.value = 10;
+  quests.value = 20;
+  LogWatch log;
+  EXPECT_FALSE(s.loadAll());
+  EXPECT_EQ(game.trace, std::vector<std::string>{"Spieler loaded"});
+  EXPECT_EQ(player.value, 1);
+  EXPECT_EQ(quests.value, 20);
+  // Saving: the player's file is not replaced either, so the pair stays as it was.
+  player.value = 30;
+  EXPECT_FALSE(s.saveAll());
+  EXPECT_EQ(readFileBytes(save / "Spieler.XML"), oldPlayer);
+  EXPECT_TRUE(fs::is_directory(save / "Quests.XML" / "inside"));
+  EXPECT_FALSE(fs::exists(save / "Spieler.XML.tmp"));
+  EXPECT_FALSE(fs::exists(save / "Quests.XML.tmp"));
+  EXPECT_EQ(log.entries(),
+            (std::vector<LogEntry>{
+                error(kSource, 111, "Serializer::loadSingle - Die Datei " + d +
+                                        "Quests.XML konnte nicht ge\xF6" "ffnet werden."),
+                error(kSource, 190, "Serializer - Die Datei " + d +
+                                        "Quests.XML konnte nicht erstellt werden."),
+            }));
 }
 
 }  // namespace
