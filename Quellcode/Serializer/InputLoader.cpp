@@ -118,7 +118,7 @@ void InputLoader<wchar_t>::exchange(Object& child, Key key, unsigned index) {
     indexTooHigh(52, key, index);
     return;
   }
-  SerialNode* const previous = current_;
+  const SerialNode* const previous = current_;
   current_ = (*children)[index].get();
   child.serialize(*this);
   current_ = previous;
@@ -142,7 +142,7 @@ template <typename Container>
 void InputLoader<wchar_t>::readValues(Container& items, Key key, unsigned index) {
   const SerialNode* const found = container(key, index, 115, 109);
   if (found == nullptr) return;
-  SerialNode* const previous = current_;
+  const SerialNode* const previous = current_;
   items.clear();
   if (const SerialNode::Children* elements = found->getChildren(kElement)) {
     items.resize(elements->size());
@@ -164,7 +164,7 @@ void InputLoader<wchar_t>::readObjects(Container& items, Creator creator, Key ke
                                        unsigned index) {
   const SerialNode* const found = container(key, index, 169, 163);
   if (found == nullptr) return;
-  SerialNode* const previous = current_;
+  const SerialNode* const previous = current_;
   items.clear();
   if (const SerialNode::Children* elements = found->getChildren(kElement)) {
     items.resize(elements->size());

@@ -12,7 +12,7 @@ class InputLoader;
 template <>
 class InputLoader<wchar_t> : public Exchanger<wchar_t> {
  public:
-  explicit InputLoader(SerialNode* root) : current_(root) {}
+  explicit InputLoader(const SerialNode* root) : current_(root) {}
 
   bool isWriting() override { return false; }
 
@@ -63,7 +63,7 @@ class InputLoader<wchar_t> : public Exchanger<wchar_t> {
   // The stored text of the key, or null after the missing-attribute warning.
   const std::wstring* text(Key key);
 
-  SerialNode* current_;
+  const SerialNode* current_;
 };
 
 }  // namespace kelvanor::serialize

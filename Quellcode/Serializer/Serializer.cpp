@@ -1,9 +1,14 @@
 #include "Serializer/Serializer.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "Logbuch.h"
 #include "Platform/Paths.h"
@@ -139,6 +144,60 @@ bool Serializer::readTree(const std::wstring& file, serialize::SerialNode& root)
   if (unreadable) return false;
   root.read(bytes);
   return true;
+}
+
+namespace {
+
+struct KeptTree {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified = {};
+  std::shared_ptr<const serialize::SerialNode> root;
+};
+
+bool sameFile(const KeptTree& kept, const struct stat& now) {
+  return kept.device == now.st_dev && kept.inode == now.st_ino && kept.size == now.st_size &&
+         kept.modified.tv_sec == now.st_mtim.tv_sec &&
+         kept.modified.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+// The file system's clock moves on in ticks: a file written moments ago may be written again
+// within the same tick, leaving size and time as they were. Such a file is not kept yet.
+bool settled(const struct stat& now) {
+  struct timespec clock {};
+  ::clock_gettime(CLOCK_REALTIME, &clock);
+  return clock.tv_sec - now.st_mtim.tv_sec > 2;
+}
+
+// Item loads may come from more than one thread (sectors, scripts).
+std::mutex keptMutex;
+std::unordered_map<std::string, KeptTree>& keptTrees() {
+  static std::unordered_map<std::string, KeptTree> trees;
+  return trees;
+}
+// The game has a few hundred item files at most; beyond this the keeper starts afresh.
+constexpr std::size_t kKeptLimit = 4096;
+
+}  // namespace
+
+std::shared_ptr<const serialize::SerialNode> Serializer::readKeptTree(const std::wstring& file) {
+  const std::string path = diskPath(file);
+  struct stat now {};
+  const bool regular = ::stat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode);
+  if (regular) {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    auto found = keptTrees().find(path);
+    if (found != keptTrees().end() && sameFile(found->second, now)) return found->second.root;
+  }
+  auto root = std::make_shared<serialize::SerialNode>();
+  if (!readTree(file, *root)) return nullptr;
+  if (regular && settled(now)) {
+    std::lock_guard<std::mutex> lock(keptMutex);
+    if (keptTrees().size() >= kKeptLimit) keptTrees().clear();
+    keptTrees()[path] = KeptTree{now.st_dev, now.st_ino, now.st_size, now.st_mtim, root};
+  }
+  return root;
 }
 
 void Serializer::reportUnreadable(int line, const std::wstring& file) {

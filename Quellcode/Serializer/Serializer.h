@@ -1,6 +1,7 @@
 #pragma once
 // Saves and loads whole objects, one file per object: the registry of the save game (ids in
 // the order they were added) and the single-file operations beneath it.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ class Serializer {
                                     const std::wstring& id);
   static bool putInPlace(const std::wstring& file, const std::string& temporary);
   static bool readTree(const std::wstring& file, serialize::SerialNode& root);
+  // The tree of a file read before, while its size, time and inode are unchanged: an item
+  // file is read again each time an item is made, and every save makes the player's anew.
+  static std::shared_ptr<const serialize::SerialNode> readKeptTree(const std::wstring& file);
   static void reportUnreadable(int line, const std::wstring& file);
   static void reportUnknownKind(const std::wstring& file);
 
@@ -58,17 +62,17 @@ class Serializer {
 
 template <typename T>
 T* Serializer::loadSingle(const std::wstring& file) {
-  serialize::SerialNode root;
-  if (!readTree(file, root)) {
+  const std::shared_ptr<const serialize::SerialNode> root = readKeptTree(file);
+  if (!root) {
     reportUnreadable(147, file);
     return nullptr;
   }
-  T* object = objectCreatorFor<T>().create(root.getName());
+  T* object = objectCreatorFor<T>().create(root->getName());
   if (object == nullptr) {
     reportUnknownKind(file);
     return nullptr;
   }
-  serialize::InputLoader<wchar_t> loader(&root);
+  serialize::InputLoader<wchar_t> loader(root.get());
   object->serialize(loader);
   return object;
 }

@@ -1,8 +1,10 @@
 // Item kinds, the item factory and loadItem over small item files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 #include "Item.h"
@@ -159,6 +161,73 @@ TEST(LoadItem, TwoLoadsGiveTwoItems) {
   a->Name = L"anders";
   EXPECT_EQ(b->Name, L"Testschwert");
   EXPECT_EQ(b->definitionName, a->definitionName);
+}
+
+// Item trees are kept between loads; whatever happens to the file, a load gives what the file
+// holds now.
+TEST(LoadItem, AChangedFileIsReadAnew) {
+  using Clock = fs::file_time_type::clock;
+  const auto longAgo = Clock::now() - std::chrono::hours(1);
+  auto named = [](const std::string& name) {
+    auto keys = itemKeys();
+    keys["Name"] = name;
+    return itemFile("Waffe", keys);
+  };
+  struct Case {
+    const char* what;
+    bool oldFile;  // written long ago, so that its tree is kept
+    std::function<void(const fs::path&)> change;
+    const wchar_t* expected;  // null: no item
+  };
+  const Case cases[] = {
+      {"rewritten within the same tick", false,
+       [&](const fs::path& p) {
+         const auto written = fs::last_write_time(p);
+         kelvanor::test::writeFileBytes(p, named("Testschwer2"));
+         fs::last_write_time(p, written);
+       },
+       L"Testschwer2"},
+      {"rewritten later", true,
+       [&](const fs::path& p) {
+         kelvanor::test::writeFileBytes(p, named("Testschwer2"));
+         fs::last_write_time(p, longAgo + std::chrono::seconds(1));
+       },
+       L"Testschwer2"},
+      {"grown, its time put back", true,
+       [&](const fs::path& p) {
+         kelvanor::test::writeFileBytes(p, named("Testschwert der Ahnen"));
+         fs::last_write_time(p, longAgo);
+       },
+       L"Testschwert der Ahnen"},
+      {"replaced by another file of its size and time", true,
+       [&](const fs::path& p) {
+         const fs::path other = p.string() + ".neu";
+         kelvanor::test::writeFileBytes(other, named("Testschwer2"));
+         fs::last_write_time(other, longAgo);
+         fs::rename(other, p);
+       },
+       L"Testschwer2"},
+      {"removed", true, [](const fs::path& p) { fs::remove(p); }, nullptr},
+      {"unchanged", true, [](const fs::path&) {}, L"Testschwert"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path =
+        writeItem("changed", "Schwert" + std::to_string(n++) + ".txt", named("Testschwert"));
+    if (c.oldFile) fs::last_write_time(path, longAgo);
+    std::unique_ptr<Item> first(loadItem(path));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name, L"Testschwert");
+    c.change(path);
+    std::unique_ptr<Item> second(loadItem(path));
+    if (c.expected == nullptr) {
+      EXPECT_EQ(second, nullptr);
+    } else {
+      ASSERT_NE(second, nullptr);
+      EXPECT_EQ(second->Name, c.expected);
+    }
+  }
 }
 
 TEST(LoadItem, KindAndClassAreIndependent) {
