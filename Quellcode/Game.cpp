@@ -11,6 +11,7 @@
 #include "Physics/PhysicsWorld.h"
 #include "Platform/Console.h"
 #include "Platform/Files.h"
+#include "Platform/Numbers.h"
 #include "Platform/Sleep.h"
 #include "Player.h"
 #include "Scripting/ScriptShared.h"
@@ -292,12 +293,9 @@ void Game::advanceHour() {
   if (!framework) return;
   // No wrap here: the next clock update wraps an hour above 24.
   framework->hour += 1;
-  if (framework->sky)
-    framework->sky->getUniversalClock().setGregorianDateTime(
-        static_cast<int>(framework->year), static_cast<int>(framework->month),
-        static_cast<int>(framework->day), static_cast<int>(framework->hour),
-        static_cast<int>(framework->minute), 0);
-  const int minuteOfDay = static_cast<int>((framework->hour - 1) * 60 + framework->minute);
+  framework->setSkyToClock();
+  const int32_t minuteOfDay = platform::truncateToInt32(
+      (static_cast<double>(framework->hour) - 1) * 60 + framework->minute);
   if (minuteOfDay >= 1440 && minuteOfDay <= 1499) {
     // ScriptEngine::rearmSchedule (the schedule of the new day) comes here.
   }

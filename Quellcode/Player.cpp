@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "Item.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Platform/Numbers.h"
 #include "Platform/Sleep.h"
 #include "Platform/TextCodec.h"
 #include "Serializer/Exchanger.h"
@@ -39,13 +40,6 @@ uint32_t engineMilliseconds() {
              : 0u;
 }
 
-// A saved real towards zero; a damaged save's NaN or huge value gives 0 or the nearest end.
-int32_t truncated(float value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483520.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
 
 Item* loadByName(const std::wstring& name) {
   std::string narrow;
@@ -303,11 +297,8 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   e.exchange(*clock[4], L"time_hour");
   e.exchange(*clock[5], L"time_min");
   if (!writing && framework && framework->sky) {
-    sky::UniversalClock& sky = framework->sky->getUniversalClock();
-    sky.setTimeScale(framework->timeScale);
-    sky.setGregorianDateTime(static_cast<int>(framework->year), static_cast<int>(framework->month),
-                             static_cast<int>(framework->day), static_cast<int>(framework->hour),
-                             static_cast<int>(framework->minute), 0);
+    framework->sky->getUniversalClock().setTimeScale(framework->timeScale);
+    framework->setSkyToClock();
   }
 
   // 11. The sector: loading re-centres the world on it, which lifts the player by 5 again.
@@ -317,7 +308,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   e.exchange(sectorX, L"SektorX");
   e.exchange(sectorZ, L"SektorZ");
   if (!writing && world)
-    world->setCentre(truncated(sectorX), truncated(sectorZ));
+    world->setCentre(platform::truncateToInt32(sectorX), platform::truncateToInt32(sectorZ));
 }
 
 void Player::resumeLevelMusic() {

@@ -12,6 +12,7 @@
 
 #include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
+#include "Platform/Numbers.h"
 #include "Platform/Random.h"
 #include "Sky/SkySystem.h"
 
@@ -272,6 +273,14 @@ void OgreFramework::updateOgre(double milliseconds) {
   if (trayManager) trayManager->frameRendered(frameEvent);
   OgreBites::WindowEventUtilities::messagePump();
   if (root) root->renderOneFrame();
+}
+
+void OgreFramework::setSkyToClock() {
+  if (!sky) return;
+  using platform::truncateToInt32;
+  sky->getUniversalClock().setGregorianDateTime(truncateToInt32(year), truncateToInt32(month),
+                                                truncateToInt32(day), truncateToInt32(hour),
+                                                truncateToInt32(minute), 0);
 }
 
 bool OgreFramework::setAtmosphere(float farClipDistance, bool fog, float fogDensity, float fogRed,

@@ -106,6 +106,8 @@ class OgreFramework : public OgreBites::TrayListener {
   Ogre::Camera* camera = nullptr;  // "Camera"
   float timeScale = 0;             // speed of the game clock: 20 after set-up
   float year = 0, month = 0, day = 0, hour = 0, minute = 0;  // hour counted 1 … 24
+  // The sky's date and time from the clock above (a loaded save or T changed it).
+  void setSkyToClock();
   Ogre::Root* root = nullptr;
   double lastFrameMilliseconds = 0;
   OIS::InputManager* inputManager = nullptr;

@@ -13,13 +13,14 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 int64_t julianDayNumber(int year, int month, int day) {
   // Months outside 1 … 12 move the year; the day count is linear, so days may overflow freely.
-  int64_t y = year + floorDiv(month - 1, 12);
-  int64_t m = (month - 1) - 12 * floorDiv(month - 1, 12) + 1;
+  const int64_t month0 = static_cast<int64_t>(month) - 1;  // no overflow at the int's ends
+  int64_t y = year + floorDiv(month0, 12);
+  int64_t m = month0 - 12 * floorDiv(month0, 12) + 1;
   const int64_t a = (14 - m) / 12;
   y = y + 4800 - a;
   m = m + 12 * a - 3;
   return 1 + (153 * m + 2) / 5 + 365 * y + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400) -
-         32045 + (day - 1);
+         32045 + (static_cast<int64_t>(day) - 1);
 }
 
 void gregorianDate(int64_t dayNumber, int& year, int& month, int& day) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,6 +241,33 @@ TEST_F(LoopFixture, AdvanceHourSetsTheSkyClockWithTheUnwrappedHour) {
   // The next clock update wraps the hour.
   kelvanor::advanceGameClock(framework->hour, framework->minute, 20, 50);
   EXPECT_EQ(framework->hour, 1);
+}
+
+// A damaged save can bring any real into the clock; T and the sky take it without a cast of NaN
+// or of a value beyond the int's range (undefined, and caught by the sanitizer build).
+TEST_F(LoopFixture, AdvanceHourTakesADamagedClock) {
+  framework->sky = new kelvanor::sky::SkySystem(nullptr, nullptr, 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = 3e38f;
+  struct Case {
+    float year, month, day, hour, minute;
+  };
+  const Case cases[] = {
+      {nan, nan, nan, nan, nan},
+      {huge, huge, huge, huge, huge},
+      {-huge, -huge, -huge, -huge, -huge},
+      {2000, -huge, huge, 6, 30},
+      {2147483647.0f, 2147483647.0f, -2147483648.0f, 1e10f, -1e10f},
+  };
+  for (const Case& c : cases) {
+    framework->year = c.year;
+    framework->month = c.month;
+    framework->day = c.day;
+    framework->hour = c.hour;
+    framework->minute = c.minute;
+    game.advanceHour();
+    EXPECT_EQ(game.messages.rbegin()->second, L"Eine Stunde gewartet!");
+  }
 }
 
 struct ClockCase {
