@@ -121,7 +121,7 @@ bool Game::init() {
 Game::FrameHooks Game::engineHooks() {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   FrameHooks hooks;
-  hooks.milliseconds = [framework] { return framework->timer->getMilliseconds(); };
+  hooks.milliseconds = [framework] { return framework->timer->getMicroseconds() / 1000.0; };
   hooks.windowClosed = [framework] {
     return framework->renderWindow && framework->renderWindow->isClosed();
   };
@@ -156,7 +156,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   if (hooks.windowClosed && hooks.windowClosed()) s.quit = true;
 
   // 2.
-  const unsigned long now = hooks.milliseconds();
+  const double now = hooks.milliseconds();
 
   // 3.
   if (!s.deathSeen && player && player->state == 2) {
@@ -195,7 +195,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
     // ScriptEngine::startNextScript comes here.
   }
   const double timeScale = framework ? framework->timeScale : 0.0;
-  if (static_cast<double>(now) > static_cast<double>(s.lastMinute) + 60000.0 / (timeScale + 2.0)) {
+  if (now > s.lastMinute + 60000.0 / (timeScale + 2.0)) {
     s.lastMinute = now;
     events::eventManager->onGameMinute.fire();
   }
@@ -204,10 +204,10 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   if (s.deathSeen && now > s.deathTime + 5000) s.quit = true;
 
   // 12.
-  if (hooks.updateOgre) hooks.updateOgre(static_cast<double>(s.previousDuration));
+  if (hooks.updateOgre) hooks.updateOgre(s.previousDuration);
 
   // 13. The frame time: the average of the last three frames.
-  const unsigned long duration = hooks.milliseconds() - now;
+  const double duration = hooks.milliseconds() - now;
   s.previousDuration = duration;
   s.ring[s.ringIndex] = static_cast<float>(duration) * 0.001f;
   if (++s.ringIndex >= 3) s.ringIndex = 0;

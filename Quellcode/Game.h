@@ -55,18 +55,20 @@ class Game {
   // What one frame reaches in the engine. run() takes them from the framework; tests bring
   // their own clock, input and rendering.
   struct FrameHooks {
-    std::function<unsigned long()> milliseconds;  // the engine timer
+    // The engine timer in milliseconds, with their fractions: a frame that takes less than one
+    // would otherwise count as none, and nothing would move above 1000 frames a second.
+    std::function<double()> milliseconds;
     std::function<bool()> windowClosed;
     std::function<void()> captureInput;        // keyboard, then mouse
     std::function<void(double)> updateOgre;    // the previous frame's duration in ms
   };
   // The loop's own state, carried from frame to frame.
   struct LoopState {
-    unsigned long previousDuration = 0;
+    double previousDuration = 0;
     float ring[3] = {0.001f, 0.001f, 0.001f};
     int16_t ringIndex = 0;
-    unsigned long lastSecond = 0, lastScript = 0, lastMinute = 0;
-    unsigned long deathTime = 0;
+    double lastSecond = 0, lastScript = 0, lastMinute = 0;
+    double deathTime = 0;
     bool deathSeen = false;
     bool quit = false;
   };

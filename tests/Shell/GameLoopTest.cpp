@@ -44,7 +44,7 @@ class LoopFixture : public ::testing::Test {
   }
 
   // Hooks whose timer gives each frame's start and end in turn.
-  Game::FrameHooks hooksFor(std::vector<std::pair<unsigned long, unsigned long>> frames) {
+  Game::FrameHooks hooksFor(std::vector<std::pair<double, double>> frames) {
     times.clear();
     for (auto& f : frames) {
       times.push_back(f.first);
@@ -52,7 +52,7 @@ class LoopFixture : public ::testing::Test {
     }
     Game::FrameHooks hooks;
     hooks.milliseconds = [this] {
-      const unsigned long t = times.front();
+      const double t = times.front();
       if (times.size() > 1) times.pop_front();
       return t;
     };
@@ -64,7 +64,7 @@ class LoopFixture : public ::testing::Test {
 
   Game game;
   OgreFramework* framework = nullptr;
-  std::deque<unsigned long> times;
+  std::deque<double> times;
   std::vector<std::string> counters;
   std::vector<double> rendered;
   int captures = 0;
@@ -86,7 +86,7 @@ TEST_F(LoopFixture, TimersFireOnStrictlyLaterFramesAndRestartFromNow) {
       {{1001, 2001, 2002}, {{"second"}, {}, {"second"}}},
   };
   for (const TimerCase& c : cases) {
-    std::vector<std::pair<unsigned long, unsigned long>> frames;
+    std::vector<std::pair<double, double>> frames;
     for (unsigned long now : c.nows) frames.emplace_back(now, now);
     const Game::FrameHooks hooks = hooksFor(frames);
     Game::LoopState state;
@@ -100,7 +100,7 @@ TEST_F(LoopFixture, TimersFireOnStrictlyLaterFramesAndRestartFromNow) {
 
 TEST_F(LoopFixture, FrameTimeIsTheAverageOfTheLastThreeFrames) {
   struct Case {
-    std::vector<unsigned long> durations;
+    std::vector<double> durations;
     float frameTime, fps;
   };
   const Case cases[] = {
@@ -109,11 +109,13 @@ TEST_F(LoopFixture, FrameTimeIsTheAverageOfTheLastThreeFrames) {
       {{30, 0, 0}, 0.01f, 100.0f},
       {{30, 0, 0, 0}, 0.0f, 0.0f},  // fps 0 only once all three are 0
       {{0}, 0.002f / 3, 1500.0f},    // the ring starts at 1 ms each
+      // Frames shorter than a millisecond still count.
+      {{0.25, 0.5, 0.75}, 0.0005f, 2000.0f},
   };
   for (const Case& c : cases) {
-    std::vector<std::pair<unsigned long, unsigned long>> frames;
-    unsigned long t = 100;
-    for (unsigned long d : c.durations) {
+    std::vector<std::pair<double, double>> frames;
+    double t = 100;
+    for (double d : c.durations) {
       frames.emplace_back(t, t + d);
       t += d + 1;
     }
