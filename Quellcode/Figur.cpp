@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "AnimationController.h"
 #include "Combat.h"
@@ -16,6 +15,7 @@
 #include "Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Platform/Console.h"
+#include "Platform/Numbers.h"
 #include "Platform/Random.h"
 #include "Platform/TextCodec.h"
 #include "Player.h"
@@ -37,13 +37,6 @@ const char* const SwooshSound = "Data/SFX/Sound/sword_swoosh.wav";
 const char* const TouchSound = "Data/SFX/Sound/sword_touch.mp3";
 const char* const HurtSound = "Data/SFX/Sound/hurt_au.wav";
 const char* const DieSound = "Data/SFX/Sound/die.ogg";
-
-// A number of the file outside 16 bits keeps its sign and stays outside the accepted ranges,
-// rather than wrapping into them.
-int16_t short16(int32_t value) {
-  return static_cast<int16_t>(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
-}
 
 float squaredHorizontal(const Ogre::Vector3& a, const Ogre::Vector3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -119,28 +112,29 @@ bool Figur::initFromXml(const std::string& kindName, const std::string& entityNa
   if (!game || file.empty()) return false;
 
   const CreatureFile values = readCreatureFile(file, kindName);
+  using platform::saturateToInt16;
   Lebewesen_Init start;
   start.game = game;
   start.Name = readCreatureName(nameListFile(game->language), values.name);
-  start.Kraft = short16(values.str);
-  start.Gewandtheit = short16(values.dex);
-  start.Konstitution = short16(values.con);
-  start.Konzentration = short16(values.ctr);
-  start.Weisheit = short16(values.wis);
-  start.Charisma = short16(values.cha);
+  start.Kraft = saturateToInt16(values.str);
+  start.Gewandtheit = saturateToInt16(values.dex);
+  start.Konstitution = saturateToInt16(values.con);
+  start.Konzentration = saturateToInt16(values.ctr);
+  start.Weisheit = saturateToInt16(values.wis);
+  start.Charisma = saturateToInt16(values.cha);
   start.Groesse = values.size;
   start.Breite = values.width;
   start.Gewicht = values.weight;
   start.Laufgeschwindigkeit = values.walk;
   start.Renngeschwindigkeit = values.run;
-  start.Feuerresistenz = short16(values.feuerresistenz);
-  start.Frostresistenz = short16(values.kaelteresistenz);
-  start.Blitzresistenz = short16(values.elektroresistenz);
-  start.Giftresistenz = short16(values.giftresistenz);
-  start.Magieresistenz = short16(values.magieresistenz);
-  start.Waffentraining = short16(values.waffentraining);
-  start.Waffenschaden = short16(values.waffenschaden);
-  start.RK = short16(values.rk);
+  start.Feuerresistenz = saturateToInt16(values.feuerresistenz);
+  start.Frostresistenz = saturateToInt16(values.kaelteresistenz);
+  start.Blitzresistenz = saturateToInt16(values.elektroresistenz);
+  start.Giftresistenz = saturateToInt16(values.giftresistenz);
+  start.Magieresistenz = saturateToInt16(values.magieresistenz);
+  start.Waffentraining = saturateToInt16(values.waffentraining);
+  start.Waffenschaden = saturateToInt16(values.waffenschaden);
+  start.RK = saturateToInt16(values.rk);
   if (init(start) != 0) return false;
 
   kind = kindName;

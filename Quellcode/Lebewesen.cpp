@@ -1,8 +1,7 @@
 #include "Lebewesen.h"
 
-#include <cmath>
-
 #include "Item.h"
+#include "Platform/Numbers.h"
 #include "Serializer/Exchanger.h"
 
 namespace kelvanor {
@@ -20,11 +19,7 @@ int16_t wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(va
 // The whole part of the weight; weights beyond 16 bits (allowed up to 100000, or anything a
 // save file holds) keep the nearest value that fits rather than wrapping to negative hit points.
 int16_t wholeHitPoints(float weight) {
-  if (std::isnan(weight)) return 0;
-  const double whole = std::trunc(static_cast<double>(weight));
-  if (whole > INT16_MAX) return INT16_MAX;
-  if (whole < INT16_MIN) return INT16_MIN;
-  return static_cast<int16_t>(whole);
+  return platform::saturateToInt16(platform::truncateToInt32(weight));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The player file, read with Irrlicht's XML reader: names and texts keep their Windows-1252
 // bytes, a missing number reads as 0, a missing text as empty.
-#include <algorithm>
 #include <cstdint>
 
 #include "IrrXmlFile.h"
+#include "Platform/Numbers.h"
 #include "Platform/TextCodec.h"
 #include "Player.h"
 
@@ -24,10 +24,8 @@ std::string text(const Reader& e, const char* name) {
 
 int32_t whole(const Reader& e, const char* name) { return e.getAttributeValueAsInt(name); }
 
-// A number beyond 16 bits keeps to the nearest end, so that it stays outside the start ranges
-// instead of wrapping into them (65546 would be 10).
 int16_t whole16(const Reader& e, const char* name) {
-  return static_cast<int16_t>(std::clamp<int32_t>(whole(e, name), INT16_MIN, INT16_MAX));
+  return platform::saturateToInt16(whole(e, name));
 }
 
 float real(const Reader& e, const char* name) { return e.getAttributeValueAsFloat(name); }

@@ -8,6 +8,7 @@
 #include "Item.h"
 #include "MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Platform/Numbers.h"
 #include "Player.h"
 #include "StringConverter.h"
 
@@ -15,15 +16,9 @@ namespace kelvanor {
 
 namespace {
 
-// A real toward zero; values an int cannot hold (and NaN) give the nearest end (0 for NaN).
-int truncated(double value) {
-  if (!(value == value)) return 0;
-  if (value >= 2147483647.0) return 2147483647;
-  if (value <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(value);
-}
+using platform::truncateToInt32;
 
-int scaled(int value, float factor) { return truncated(static_cast<float>(value) * factor); }
+int scaled(int value, float factor) { return truncateToInt32(static_cast<float>(value) * factor); }
 
 std::string whole(int value) { return stringConverter->toString(value); }
 
@@ -127,14 +122,15 @@ std::vector<StatusLeiste::Line> StatusLeiste::lines(const Values& v, const ViewS
   add(130, 27, 80, 15, whole(v.weaponDamage));
   add(215, 27, 80, 15, whole(v.armourClass));
   add(10, 60, 200, 15,
-      "Ausdauer " + whole(truncated(v.stamina)) + " / " + whole(truncated(v.maxStamina)));
+      "Ausdauer " + whole(truncateToInt32(v.stamina)) + " / " +
+          whole(truncateToInt32(v.maxStamina)));
   std::string weapon = "Waffe:   ";
   if (v.hasWeapon) weapon += wideToUtf8(v.weaponName) + " (training " + whole(v.weaponTraining) + ")";
   add(263, 27, 260, 15, weapon);
   add(530, 27, 150, 15, "Zauber:  " + std::string(8, ' '));
   add(794, 25, 50, 15, "Uhrzeit");
   add(845, 25, 80, 15, formatClock(v.hour, v.minute));
-  add(794, 55, 100, 15, "Kurs: " + whole(truncated(v.heading)));
+  add(794, 55, 100, 15, "Kurs: " + whole(truncateToInt32(v.heading)));
   add(924, 25, 20, 15, "X");
   add(955, 25, 80, 15, formatCoordinate(v.x));
   add(924, 40, 20, 15, "Y");
