@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "EventManager.h"
-#include "Game.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/Body.h"
-#include "Player.h"
-#include "UserInputManager.h"
+#include "Player/Player.h"
+#include "Base/UserInputManager.h"
 
 namespace fs = std::filesystem;
 using namespace kelvanor;

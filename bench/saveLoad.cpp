@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QuestVektor.h"
+#include "Quests/QuestVektor.h"
 #include "Serializer/Serializer.h"
 #include "support/PlayerForTheRoad.h"
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "Game.h"
+#include "Shell/Game.h"
 #include "OgreFramework/WindowManager.h"
-#include "StatusLeiste.h"
+#include "Screens/StatusLeiste.h"
 #include "support/HeadlessGui.h"
 #include "support/OwnXDisplay.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "PhysicObject.h"
+#include "Player/PhysicObject.h"
 #include "World/HeadlessEngine.h"
-#include "WorldManager.h"
+#include "World/WorldManager.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "EventManager.h"
-#include "Figur.h"
-#include "Level.h"
+#include "Base/EventManager.h"
+#include "Creatures/Figur.h"
+#include "World/Level.h"
 #include "Platform/Random.h"
-#include "Player.h"
-#include "SectorFile.h"
+#include "Player/Player.h"
+#include "World/SectorFile.h"
 #include "World/HeadlessEngine.h"
-#include "WorldManager.h"
+#include "World/WorldManager.h"
 
 namespace {
 

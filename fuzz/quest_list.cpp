@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "QuestVektor.h"
+#include "Quests/QuestVektor.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every bad file prints a console line; the fuzzer's own report goes to stderr.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "SectorFile.h"
+#include "World/SectorFile.h"
 
 using namespace kelvanor::sector;
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "RayCast.h"
+#include "Physics/RayCast.h"
 
 namespace Ogre {
 class Camera;

@@ -2,9 +2,9 @@
 
 #include <MYGUI/MyGUI.h>
 
-#include "Item.h"
+#include "Items/Item.h"
 #include "OgreFramework/WindowManager.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 namespace Gui {
 

@@ -2,7 +2,7 @@
 
 #include <MYGUI/MyGUI.h>
 
-#include "EventManager.h"
+#include "Base/EventManager.h"
 #include "OgreFramework/WidgetItem.h"
 #include "OgreFramework/WidgetText.h"
 #include "OgreFramework/WindowManager.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 
 namespace kelvanor {
 

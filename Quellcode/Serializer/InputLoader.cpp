@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 #include "Platform/TextCodec.h"
 #include "Serializer/ValueText.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 namespace kelvanor::serialize {
 namespace {

@@ -1,8 +1,8 @@
 #include "Serializer/OutputWriter.h"
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 #include "Serializer/ValueText.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 namespace kelvanor::serialize {
 namespace {

@@ -10,11 +10,11 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 #include "Platform/Paths.h"
 #include "Platform/TextCodec.h"
 #include "Serializer/OutputWriter.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 namespace kelvanor {
 namespace {

@@ -1,6 +1,6 @@
 #include "objectcreator/GeneralCreator.h"
 
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 namespace kelvanor::secret {
 

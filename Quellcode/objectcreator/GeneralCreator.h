@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 
 namespace kelvanor::secret {
 

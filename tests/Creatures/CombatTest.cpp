@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Combat.h"
-#include "Lebewesen.h"
+#include "Creatures/Combat.h"
+#include "Creatures/Lebewesen.h"
 #include "Platform/Random.h"
 
 namespace kelvanor {

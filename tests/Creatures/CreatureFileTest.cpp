@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "CreatureFile.h"
-#include "Item.h"
-#include "Lebewesen.h"
-#include "SectorFile.h"
+#include "Creatures/CreatureFile.h"
+#include "Items/Item.h"
+#include "Creatures/Lebewesen.h"
+#include "World/SectorFile.h"
 #include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 

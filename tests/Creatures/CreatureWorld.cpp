@@ -8,11 +8,11 @@
 #include <functional>
 
 #include "../World/HeadlessEngine.h"
-#include "EventManager.h"
+#include "Base/EventManager.h"
 #include "Physics/Body.h"
 #include "Platform/Random.h"
-#include "SectorFile.h"
-#include "SoundManager.h"
+#include "World/SectorFile.h"
+#include "Sound/SoundManager.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Audio/Audio.h"
-#include "Figur.h"
-#include "Game.h"
-#include "Level.h"
-#include "Player.h"
-#include "WorldManager.h"
+#include "Creatures/Figur.h"
+#include "Shell/Game.h"
+#include "World/Level.h"
+#include "Player/Player.h"
+#include "World/WorldManager.h"
 
 namespace kelvanor::test {
 

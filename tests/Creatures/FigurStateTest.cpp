@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "FigurState.h"
+#include "Creatures/FigurState.h"
 
 namespace kelvanor {
 namespace {

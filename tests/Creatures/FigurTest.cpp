@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AnimationController.h"
-#include "Combat.h"
+#include "Creatures/AnimationController.h"
+#include "Creatures/Combat.h"
 #include "CreatureWorld.h"
-#include "Item.h"
+#include "Items/Item.h"
 #include "Platform/Random.h"
 #include "Serializer/InputLoader.h"
 #include "Serializer/OutputWriter.h"
-#include "SoundManager.h"
+#include "Sound/SoundManager.h"
 #include <OgreAnimationState.h>
 #include "support/LogEntries.h"
 

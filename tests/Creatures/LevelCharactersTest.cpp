@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "CreatureWorld.h"
-#include "Item.h"
-#include "SectorFile.h"
+#include "Items/Item.h"
+#include "World/SectorFile.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"
 

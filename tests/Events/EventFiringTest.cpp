@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EventManager.h"
+#include "Base/EventManager.h"
 
 using events::Event;
 using events::NumericEvent;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "EventManager.h"
+#include "Base/EventManager.h"
 
 using events::KeyHash;
 using events::encapsulation::Quaternion;

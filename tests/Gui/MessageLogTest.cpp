@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MessageLog.h"
+#include "Screens/MessageLog.h"
 
 namespace kelvanor::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EventManager.h"
+#include "Base/EventManager.h"
 #include "OgreFramework/WidgetWindow.h"
 #include "OgreFramework/WindowManager.h"
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "Game.h"
-#include "Item.h"
-#include "StatusLeiste.h"
+#include "Shell/Game.h"
+#include "Items/Item.h"
+#include "Screens/StatusLeiste.h"
 #include "support/GameDirectory.h"
 #include "support/PlayerForTheRoad.h"
 

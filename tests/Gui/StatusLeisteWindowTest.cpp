@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "EventManager.h"
-#include "Game.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
 #include "OgreFramework/OgreFramework.h"
 #include "OgreFramework/WidgetText.h"
 #include "OgreFramework/WindowManager.h"
-#include "StatusLeiste.h"
+#include "Screens/StatusLeiste.h"
 #include "support/HeadlessGui.h"
 
 namespace kelvanor::test {

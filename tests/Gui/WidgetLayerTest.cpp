@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Gui/ProbeWindow.h"
-#include "Item.h"
+#include "Items/Item.h"
 #include "OgreFramework/WidgetItem.h"
 #include "OgreFramework/WidgetText.h"
 #include "support/HeadlessGui.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "OgreFramework/WindowManager.h"
-#include "StatusLeiste.h"
+#include "Screens/StatusLeiste.h"
 #include "support/HeadlessGui.h"
 #include "support/OwnXDisplay.h"
 #include "support/TestSupport.h"

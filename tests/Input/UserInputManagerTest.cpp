@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "EventManager.h"
-#include "MouseEventCap.h"
-#include "UserInputManager.h"
+#include "Base/EventManager.h"
+#include "Base/MouseEventCap.h"
+#include "Base/UserInputManager.h"
 
 using kelvanor::UserInputManager;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Item.h"
+#include "Items/Item.h"
 #include "Items/ItemFixtures.h"
 #include "Serializer/Exchanger.h"
 #include "Serializer/Serializer.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"
 
@@ -76,7 +76,7 @@ struct Outcome {
 Lines entriesSince(const LogWatch& log) {
   Lines lines;
   for (const auto& e : log.entries()) {
-    lines.push_back(e.source == "Quellcode/Item.cpp" ? "refused" : std::to_string(e.line));
+    lines.push_back(e.source == "Quellcode/Items/Item.cpp" ? "refused" : std::to_string(e.line));
   }
   return lines;
 }

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "Item.h"
-#include "StringConverter.h"
+#include "Items/Item.h"
+#include "Base/StringConverter.h"
 #include "support/GameDirectory.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"

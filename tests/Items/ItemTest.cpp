@@ -7,11 +7,11 @@
 #include <memory>
 #include <typeinfo>
 
-#include "Item.h"
+#include "Items/Item.h"
 #include "Items/ItemFixtures.h"
 #include "Serializer/OutputWriter.h"
 #include "Serializer/Serializer.h"
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"
 
@@ -280,11 +280,11 @@ TEST(LoadItem, RefusedFilesSayWhy) {
                 "InputLoader - Das Attribut addRK konnte nicht im Element Helm gefunden werden.")}},
       // A save may name any path; only files below the game directory are read.
       {"scratch/refused/../refused/Stein.txt", false,
-       {error("Quellcode/Item.cpp", 0,
+       {error("Quellcode/Items/Item.cpp", 0,
               "loadItem - Die Datei scratch/refused/../refused/Stein.txt liegt nicht im "
               "Spielverzeichnis und wird nicht gelesen.")}},
       {fs::absolute("scratch/refused/Stein.txt").string(), false,
-       {error("Quellcode/Item.cpp", 0,
+       {error("Quellcode/Items/Item.cpp", 0,
               "loadItem - Die Datei " + fs::absolute("scratch/refused/Stein.txt").string() +
                   " liegt nicht im Spielverzeichnis und wird nicht gelesen.")}},
       {"..\\..\\testrun\\Items\\scratch\\refused\\Stein.txt", false, {}},
@@ -295,11 +295,11 @@ TEST(LoadItem, RefusedFilesSayWhy) {
     EXPECT_EQ(item != nullptr, c.made) << c.path;
     auto got = log.entries();
     for (auto& e : got) {
-      if (e.source == "Quellcode/Item.cpp") e.line = 0;  // our own entry: the line is no contract
+      if (e.source == "Quellcode/Items/Item.cpp") e.line = 0;  // our own entry: the line is no contract
     }
     if (c.log.empty()) {
       ASSERT_EQ(got.size(), 1u) << c.path;
-      EXPECT_EQ(got[0].source, "Quellcode/Item.cpp") << c.path;
+      EXPECT_EQ(got[0].source, "Quellcode/Items/Item.cpp") << c.path;
     } else {
       EXPECT_EQ(got, c.log) << c.path;
     }

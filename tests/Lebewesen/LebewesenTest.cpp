@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "Item.h"
-#include "Lebewesen.h"
+#include "Items/Item.h"
+#include "Creatures/Lebewesen.h"
 #include "Serializer/Serializer.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "Logbuch.h"
+#include "Base/Logbuch.h"
 #include "support/TestSupport.h"
 
 using kelvanor::Logbuch;

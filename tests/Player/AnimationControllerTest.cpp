@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AnimationController.h"
-#include "EventManager.h"
+#include "Creatures/AnimationController.h"
+#include "Base/EventManager.h"
 #include "HeadlessOgre.h"
 
 using kelvanor::AnimationController;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
-#include "EventManager.h"
+#include "Player/Camera.h"
+#include "Base/EventManager.h"
 #include "FakeWorld.h"
 #include "HeadlessOgre.h"
 

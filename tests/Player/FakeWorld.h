@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RayCast.h"
+#include "Physics/RayCast.h"
 
 namespace kelvanor::test {
 

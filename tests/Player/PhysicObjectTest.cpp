@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FakeWorld.h"
-#include "PhysicObject.h"
+#include "Player/PhysicObject.h"
 
 using kelvanor::PhysicObject;
 using kelvanor::RayFaces;

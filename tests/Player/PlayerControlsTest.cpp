@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
+#include "Player/Camera.h"
 #include "OgreFramework/WindowManager.h"
 #include "support/QuietWindow.h"
 #include "PlayerWorld.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "EventManager.h"
-#include "Game.h"
-#include "Player.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
+#include "Player/Player.h"
 #include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 

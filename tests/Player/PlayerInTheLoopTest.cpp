@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "PlayerWorld.h"
-#include "UserInputManager.h"
+#include "Base/UserInputManager.h"
 
 using kelvanor::Game;
 using kelvanor::test::PlayerWorld;

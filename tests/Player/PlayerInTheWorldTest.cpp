@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "Figur.h"
-#include "Level.h"
+#include "Creatures/Figur.h"
+#include "World/Level.h"
 #include "PlayerWorld.h"
 #include "Serializer/Serializer.h"
-#include "SoundManager.h"
-#include "WorldManager.h"
+#include "Sound/SoundManager.h"
+#include "World/WorldManager.h"
 
 namespace fs = std::filesystem;
 using kelvanor::Elevator;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
-#include "Item.h"
+#include "Player/Camera.h"
+#include "Items/Item.h"
 #include "PlayerWorld.h"
 #include "Serializer/Serializer.h"
-#include "SoundManager.h"
+#include "Sound/SoundManager.h"
 
 namespace fs = std::filesystem;
 using kelvanor::AnimationName;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "EventManager.h"
-#include "Game.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
 #include "OgreFramework/OgreFramework.h"
-#include "Player.h"
+#include "Player/Player.h"
 #include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Platform/TextCodec.h"
-#include "QuestVektor.h"
+#include "Quests/QuestVektor.h"
 #include "Serializer/Serializer.h"
-#include "XmlDocument.h"
+#include "Xml/XmlDocument.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"
 

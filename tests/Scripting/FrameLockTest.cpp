@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "Scripting/ScriptShared.h"
+#include "Base/ScriptShared.h"
 
 using Scripting::FrameLock;
 using namespace std::chrono_literals;

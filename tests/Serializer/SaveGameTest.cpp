@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "QuestVektor.h"
+#include "Quests/QuestVektor.h"
 #include "Serializer/Serializer.h"
 #include "support/GameDirectory.h"
 #include "support/LogEntries.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "EventManager.h"
-#include "Game.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
 #include "OgreFramework/OgreFramework.h"
-#include "Scripting/ScriptShared.h"
+#include "Base/ScriptShared.h"
 #include "Sky/SkySystem.h"
-#include "UserInputManager.h"
+#include "Base/UserInputManager.h"
 
 using kelvanor::Game;
 using kelvanor::OgreFramework;

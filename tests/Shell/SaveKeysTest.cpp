@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "EventManager.h"
-#include "Game.h"
+#include "Base/EventManager.h"
+#include "Shell/Game.h"
 #include "OgreFramework/WindowManager.h"
 #include "support/QuietWindow.h"
 #include "Serializer/Serializer.h"
-#include "UserInputManager.h"
+#include "Base/UserInputManager.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"
 

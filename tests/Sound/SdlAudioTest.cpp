@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Audio/Audio.h"
-#include "SoundManager.h"
+#include "Sound/SoundManager.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SoundManager.h"
+#include "Sound/SoundManager.h"
 
 using kelvanor::SoundManager;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "StringConverter.h"
+#include "Base/StringConverter.h"
 
 using kelvanor::StringConverter;
 

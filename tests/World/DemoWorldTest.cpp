@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "Level.h"
+#include "World/Level.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "OgreFramework/DotSceneReader.h"
-#include "PhysicObject.h"
+#include "Player/PhysicObject.h"
 #include "Physics/Shape.h"
 #include "Platform/Paths.h"
-#include "SectorFile.h"
+#include "World/SectorFile.h"
 #include "TestWorld.h"
-#include "WorldManager.h"
+#include "World/WorldManager.h"
 #include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 

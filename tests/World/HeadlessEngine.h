@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Game.h"
+#include "Shell/Game.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/PhysicsWorld.h"
 

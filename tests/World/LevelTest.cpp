@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "Figur.h"
-#include "Level.h"
+#include "Creatures/Figur.h"
+#include "World/Level.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "Physics/Body.h"
-#include "Scripting/ScriptScheduleEntry.h"
-#include "SoundManager.h"
+#include "World/ScriptScheduleEntry.h"
+#include "Sound/SoundManager.h"
 #include "TestWorld.h"
 #include "support/LogEntries.h"
 #include "support/TestSupport.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Level.h"
+#include "World/Level.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "Physics/Body.h"
 #include "TestWorld.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "SectorFile.h"
+#include "World/SectorFile.h"
 #include "support/TestSupport.h"
 
 using namespace kelvanor::sector;

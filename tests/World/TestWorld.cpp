@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "SectorFile.h"
+#include "World/SectorFile.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
 

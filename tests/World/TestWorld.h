@@ -6,8 +6,8 @@
 
 #include "Audio/Audio.h"
 #include "HeadlessEngine.h"
-#include "Level.h"
-#include "PhysicObject.h"
+#include "World/Level.h"
+#include "Player/PhysicObject.h"
 
 namespace kelvanor::test {
 

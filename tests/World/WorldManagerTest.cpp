@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "Figur.h"
-#include "Item.h"
-#include "Level.h"
-#include "Scripting/ScriptShared.h"
-#include "SectorFile.h"
+#include "Creatures/Figur.h"
+#include "Items/Item.h"
+#include "World/Level.h"
+#include "Base/ScriptShared.h"
+#include "World/SectorFile.h"
 #include "TestWorld.h"
-#include "WorldManager.h"
+#include "World/WorldManager.h"
 
 using namespace kelvanor;
 using kelvanor::test::engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "IrrXmlFile.h"
+#include "Xml/IrrXmlFile.h"
 #include "support/TestSupport.h"
 
 using kelvanor::readXmlElements;

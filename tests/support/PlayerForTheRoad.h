@@ -3,8 +3,8 @@
 // file (the working directory must be the game directory), with no model, camera or bindings.
 #include <memory>
 
-#include "Item.h"
-#include "Player.h"
+#include "Items/Item.h"
+#include "Player/Player.h"
 
 namespace kelvanor::test {
 

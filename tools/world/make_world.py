@@ -22,7 +22,7 @@ SKY = ("Kelvanor/Himmel", 1000, 10, 8)  # material, distance, curvature, tiling
 
 
 def sector_file(sx, sz):
-    """The file name the game's table gives (kept in step with Quellcode/SectorFile.cpp)."""
+    """The file name the game's table gives (kept in step with Quellcode/World/SectorFile.cpp)."""
     def within(v, lo, hi):
         return lo <= v <= hi
     if within(sx, 998, 1002) and within(sz, 998, 1002):

@@ -1,0 +1,68 @@
+#include "Platform/FrameLock.h"
+
+namespace platform {
+
+FrameLock::~FrameLock() { delete state_; }
+
+FrameLock::State& FrameLock::state() const {
+  std::call_once(made_, [this] { state_ = new State(); });
+  return *state_;
+}
+
+void FrameLock::lock() {
+  State& s = state();
+  const std::thread::id me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> guard(s.mutex);
+  if (s.depth > 0 && s.owner == me) {
+    ++s.depth;
+    return;
+  }
+  const uint64_t ticket = s.nextTicket++;
+  s.turn.wait(guard, [&] { return s.nowServing == ticket; });
+  s.owner = me;
+  s.depth = 1;
+}
+
+bool FrameLock::try_lock() {
+  State& s = state();
+  const std::thread::id me = std::this_thread::get_id();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  if (s.depth > 0) {
+    if (s.owner != me) return false;
+    ++s.depth;
+    return true;
+  }
+  // Free, but someone may already hold the next ticket: do not jump the queue.
+  if (s.nextTicket != s.nowServing) return false;
+  ++s.nextTicket;
+  s.owner = me;
+  s.depth = 1;
+  return true;
+}
+
+void FrameLock::unlock() {
+  State& s = state();
+  {
+    std::lock_guard<std::mutex> guard(s.mutex);
+    if (s.depth == 0 || s.owner != std::this_thread::get_id()) return;  // not ours: ignore
+    if (--s.depth > 0) return;
+    s.owner = std::thread::id();
+    ++s.nowServing;
+  }
+  s.turn.notify_all();
+}
+
+bool FrameLock::heldByThisThread() const {
+  State& s = state();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  return s.depth > 0 && s.owner == std::this_thread::get_id();
+}
+
+uint64_t FrameLock::waiting() const {
+  State& s = state();
+  std::lock_guard<std::mutex> guard(s.mutex);
+  const uint64_t queued = s.nextTicket - s.nowServing;
+  return s.depth > 0 ? queued - 1 : queued;
+}
+
+}  // namespace platform

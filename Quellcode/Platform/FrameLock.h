@@ -1,0 +1,47 @@
+#pragma once
+// The frame lock: the main thread holds it for each whole frame, script threads take it between
+// frames for each access to the game.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// A recursive lock that hands itself over in arrival order (a ticket lock). The main thread
+// holds it for every frame and takes it again right after; a plain recursive mutex would let it
+// win that race nearly every time and starve the script threads waiting between two frames.
+// Its holder may lock it again; each lock needs its unlock. Usable with std::lock_guard and
+// std::unique_lock. Constant-initialised, so it is ready before any static set-up runs.
+class FrameLock {
+ public:
+  constexpr FrameLock() = default;
+  FrameLock(const FrameLock&) = delete;
+  FrameLock& operator=(const FrameLock&) = delete;
+  ~FrameLock();
+
+  void lock();
+  void unlock();
+  bool try_lock();
+
+  // True when the calling thread holds the lock.
+  bool heldByThisThread() const;
+  // How many threads wait for the lock now (for tests and diagnostics).
+  uint64_t waiting() const;
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable turn;
+    uint64_t nextTicket = 0;
+    uint64_t nowServing = 0;
+    std::thread::id owner;
+    uint32_t depth = 0;
+  };
+  State& state() const;
+
+  mutable std::once_flag made_;
+  mutable State* state_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,338 @@
+#include "Shell/Game.h"
+
+#include <Ogre.h>
+
+#include <mutex>
+
+#include "Base/EventManager.h"
+#include "Screens/MessageLog.h"
+#include "OgreFramework/OgreFramework.h"
+#include "OgreFramework/WindowManager.h"
+#include "Physics/PhysicsWorld.h"
+#include "Platform/Console.h"
+#include "Platform/Files.h"
+#include "Platform/Numbers.h"
+#include "Platform/Sleep.h"
+#include "Player/Player.h"
+#include "Base/ScriptShared.h"
+#include "Serializer/Serializer.h"
+#include "Sky/SkySystem.h"
+#include "Sound/SoundManager.h"
+#include "Screens/StatusLeiste.h"
+#include "Base/UserInputManager.h"
+#include "World/WorldManager.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr float WalkingPush = 40.0f;
+constexpr float RunningPush = 60.0f;
+
+void engineLog(const std::string& text) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework && framework->log) framework->log->logMessage(text, Ogre::LML_NORMAL);
+}
+
+}  // namespace
+
+Game::Game() { addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf."); }
+
+bool Game::init() {
+  // 1. Sound, and the title music when there is a device.
+  soundManager = new SoundManager();
+  if (soundManager->device)
+    soundManager->playMusic("Data/SFX/Musik/main_theme.mp3", true, 0.5f);
+  else
+    platform::consoleLine("Could not initialize Sound!");
+
+  // 2. Input.
+  inputManager = new UserInputManager();
+
+  // 3. The engine.
+  OgreFramework* framework = new OgreFramework(this);
+  if (!framework->initOgre("Kelvanor", inputManager, inputManager)) {
+    platform::consoleLine("Fehler beim Initialisieren der Grafikengine!");
+    return false;
+  }
+  engineLog("OgreFramework initialized!");
+
+  // 4. The script engine comes here; the world manager.
+  worldManager = new WorldManager(this);
+  // 5. The player: the file completes what the game gives it. The game cannot run without it.
+  Player_Init start;
+  start.game = this;
+  start.Groesse = 0.5f;
+  start.backpackWidth = 8;
+  start.backpackHeight = 8;
+  player = new Player(start);
+  switch (player->startFault()) {
+    case Player::StartFault::None:
+      break;
+    case Player::StartFault::FileMissing:
+      platform::consoleLine("Die Spielerdatei XML/Figuren/Spieler.xml fehlt oder ist nicht lesbar!");
+      return false;
+    case Player::StartFault::ValuesRejected:
+      platform::consoleLine(
+          "Die Spielerdatei XML/Figuren/Spieler.xml enthält ungültige Startwerte!");
+      return false;
+    case Player::StartFault::ModelMissing:
+      platform::consoleLine("Das Spielermodell " + start.modelFile +
+                            " konnte nicht geladen werden!");
+      return false;
+  }
+  // 6. The physics world's size.
+  if (framework->physicsWorld)
+    framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
+                                          Ogre::Vector3(5000, 5000, 5000));
+  // 7. The world around the player's start sector; the grid lifts and carries the player.
+  worldManager->player = player;
+  worldManager->setCentre(start.startSectorX, start.startSectorZ);
+
+  // 8. The info display.
+  infoDisplay = new InfoDisplay();
+
+  // 9.
+  loadQuests();
+  platform::consoleLine("Spiel gestartet.");
+
+  // 10. Saved in the order of registration: the player before the quests.
+  serializer = new Serializer(L"Save/");
+  serializer->add(player, L"Spieler");
+  questVektor.setQuests(&quests);
+  serializer->add(&questVektor, L"Quests");
+
+  // 11. The key commands.
+  registerKeyCommands();
+
+  // 12. The GUI.
+  if (!framework->initGui()) {
+    platform::consoleLine("Fehler beim Initialisieren der GUI!");
+    return false;
+  }
+
+  // 13. The status bar, for the whole game.
+  auto* statusBar = new StatusLeiste(this);
+  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
+  statusBar->init();
+  statusBar->create();
+  return true;
+}
+
+Game::FrameHooks Game::engineHooks() {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  FrameHooks hooks;
+  hooks.milliseconds = [framework] { return framework->timer->getMicroseconds() / 1000.0; };
+  hooks.windowClosed = [framework] {
+    return framework->renderWindow && framework->renderWindow->isClosed();
+  };
+  hooks.captureInput = [framework] {
+    if (framework->keyboard) framework->keyboard->capture();
+    if (framework->mouse) framework->mouse->capture();
+  };
+  hooks.updateOgre = [framework](double ms) { framework->updateOgre(ms); };
+  return hooks;
+}
+
+void Game::run() { runLoop(engineHooks()); }
+
+void Game::runLoop(const FrameHooks& hooks) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework->renderWindow) framework->renderWindow->resetStatistics();
+  engineLog("Start main loop...");
+  LoopState state;
+  while (!framework->shutdownRequested) {
+    // The frame holds the script threads off; between frames they take their turns.
+    std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
+    if (frame(state, hooks)) break;
+  }
+  engineLog("Main loop quit");
+  engineLog("Shutdown OGRE...");
+}
+
+bool Game::frame(LoopState& s, const FrameHooks& hooks) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+
+  // 1. A closed window ends the loop after this frame.
+  if (hooks.windowClosed && hooks.windowClosed()) s.quit = true;
+
+  // 2.
+  const double now = hooks.milliseconds();
+
+  // 3.
+  if (!s.deathSeen && player && player->state == 2) {
+    s.deathTime = now;
+    s.deathSeen = true;
+  }
+
+  // 4. Input, unless the player's input is blocked (after a sector crossing).
+  if (player && player->inputBlock > 0) {
+    --player->inputBlock;
+  } else {
+    if (hooks.captureInput) hooks.captureInput();
+    if (inputManager) inputManager->fireHeldEvents();
+  }
+
+  // 5., 6. Walking on the ground, then the mover's step.
+  if (player) {
+    Ogre::Vector3 direction;
+    const bool moving = player->getMoveDirection(direction);
+    if (moving && player->onGround)
+      player->velocity += -direction * (player->running ? RunningPush : WalkingPush);
+    player->update();
+  }
+
+  // 7.
+  events::eventManager->onFrame.fire();
+  if (worldManager) worldManager->update();
+
+  // 8.–10. The timers; strict comparisons, each restarting from this frame's time.
+  if (now > s.lastSecond + 1000) {
+    s.lastSecond = now;
+    events::eventManager->onSecond.fire();
+  }
+  if (now > s.lastScript + 500) {
+    s.lastScript = now;
+    // ScriptEngine::startNextScript comes here.
+  }
+  const double timeScale = framework ? framework->timeScale : 0.0;
+  if (now > s.lastMinute + 60000.0 / (timeScale + 2.0)) {
+    s.lastMinute = now;
+    events::eventManager->onGameMinute.fire();
+  }
+
+  // 11. Five seconds after the player's death the loop ends.
+  if (s.deathSeen && now > s.deathTime + 5000) s.quit = true;
+
+  // 12.
+  if (hooks.updateOgre) hooks.updateOgre(s.previousDuration);
+
+  // 13. The frame time: the average of the last three frames.
+  const double duration = hooks.milliseconds() - now;
+  s.previousDuration = duration;
+  s.ring[s.ringIndex] = static_cast<float>(duration) * 0.001f;
+  if (++s.ringIndex >= 3) s.ringIndex = 0;
+  frameTime = (s.ring[0] + s.ring[1] + s.ring[2]) / 3;
+  fps = frameTime == 0 ? 0 : 1 / frameTime;
+
+  // 14.
+  return s.quit;
+}
+
+void Game::shutdown() {
+  // 1. Scripts stop for good.
+  {
+    std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
+    Scripting::scriptsRunning = false;
+    Scripting::scriptsShuttingDown = true;
+  }
+  // 2. The status bar; nothing when the GUI never started.
+  WindowManager::getInstance().closeWindow("STATUSLEISTE");
+  // 3. The player, then the world manager, which unloads its sectors, and the serializer; the
+  //    script engine after it.
+  delete player;
+  player = nullptr;
+  delete worldManager;
+  worldManager = nullptr;
+  delete serializer;
+  serializer = nullptr;
+
+  // 4. The vector keeps its length until the game is destroyed.
+  for (Quest*& quest : quests) {
+    delete quest;
+    quest = nullptr;
+  }
+
+  // 5.
+  delete infoDisplay;
+  infoDisplay = nullptr;
+
+  // 6. The grass impostor images left in the working directory.
+  platform::deleteFilesByPrefix(".", "Impostor");
+
+  // 7.
+  platform::consoleLine("Auf Wiedersehen!");
+}
+
+void Game::registerKeyCommands() {
+  auto& keys = events::eventManager->onKeyPressed;
+  using Keys = events::PressedKeys;
+  using Buttons = events::PressedButtons;
+  keys.addHandler(
+      "displayInfo",
+      [this](OIS::KeyCode, const Keys&, const Buttons&) {
+        if (infoDisplay) infoDisplay->display = false;
+      },
+      OIS::KC_N);
+  keys.addHandler(
+      "forwardTime", [this](OIS::KeyCode, const Keys&, const Buttons&) { advanceHour(); }, OIS::KC_T);
+  keys.addHandler(
+      "exit",
+      [](OIS::KeyCode, const Keys&, const Buttons&) {
+        if (OgreFramework* framework = OgreFramework::getSingletonPtr())
+          framework->shutdownRequested = true;
+      },
+      OIS::KC_ESCAPE);
+  keys.addHandler(
+      "SaveGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { saveGame(); }, OIS::KC_F2);
+  keys.addHandler(
+      "LoadGame", [this](OIS::KeyCode, const Keys&, const Buttons&) { loadGame(); }, OIS::KC_F3);
+  // The teleports: the world around another sector.
+  auto beam = [this](int32_t x, int32_t z, const char* said) {
+    return [this, x, z, said](OIS::KeyCode, const Keys&, const Buttons&) {
+      platform::sleepMs(200);
+      if (worldManager) worldManager->setCentre(x, z);
+      platform::consoleLine(said);
+    };
+  };
+  keys.addHandler("BeamStartpoint", beam(1000, 1000, "Ins Holzfällerdorf teleportiert!"), OIS::KC_F4);
+  keys.addHandler("BeamFichtenburg", beam(995, 1010, "Nach Fichtenburg teleportiert!"), OIS::KC_F5);
+}
+
+void Game::advanceHour() {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (!framework) return;
+  // No wrap here: the next clock update wraps an hour above 24.
+  framework->hour += 1;
+  framework->setSkyToClock();
+  const int32_t minuteOfDay = platform::truncateToInt32(
+      (static_cast<double>(framework->hour) - 1) * 60 + framework->minute);
+  if (minuteOfDay >= 1440 && minuteOfDay <= 1499) {
+    // ScriptEngine::rearmSchedule (the schedule of the new day) comes here.
+  }
+  addMessage(L"Eine Stunde gewartet!");
+}
+
+void Game::loadQuests() { loadQuestList(quests, questListFile); }
+
+// Saving and loading make every item of the player anew; an item window (and the item it holds
+// on the mouse) would keep the old ones.
+bool Game::itemWindowsOpen() const { return WindowManager::getInstance().modalOpen || popupOpen; }
+
+void Game::saveGame() {
+  if (!serializer) return;
+  if (itemWindowsOpen()) {
+    platform::consoleLine("Spielstand kann nicht gespeichert werden, solange ein Fenster offen ist!");
+    return;
+  }
+  const bool saved = serializer->saveAll();
+  platform::sleepMs(200);
+  // What went wrong is in the log book; the previous save is still whole.
+  platform::consoleLine(saved ? "Spielstand wurde gespeichert!"
+                              : "Spielstand konnte nicht gespeichert werden!");
+}
+
+void Game::loadGame() {
+  if (!serializer) return;
+  if (itemWindowsOpen()) {
+    platform::consoleLine("Spielstand kann nicht geladen werden, solange ein Fenster offen ist!");
+    return;
+  }
+  const bool loaded = serializer->loadAll();
+  platform::sleepMs(200);
+  platform::consoleLine(loaded ? "Spielstand wurde geladen!"
+                               : "Spielstand konnte nicht geladen werden!");
+}
+
+void Game::addMessage(std::wstring text) { addToMessageLog(messages, messageCounter, std::move(text)); }
+
+}  // namespace kelvanor

@@ -1,0 +1,360 @@
+#include "World/Level.h"
+
+#include <OgreEntity.h>
+#include <OgreLight.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "Creatures/Figur.h"
+#include "Shell/Game.h"
+#include "Items/Item.h"
+#include "Base/Logbuch.h"
+#include "OgreFramework/OgreFramework.h"
+#include "Physics/Body.h"
+#include "World/ScriptScheduleEntry.h"
+#include "Sound/SoundManager.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr float SectorSize = 200.0f;
+constexpr float CorpseSeconds = 300.0f;
+constexpr float GrassPreload = 130.0f;
+constexpr float RemovedModelDrop = 30.0f;
+
+template <typename T>
+void eraseFirst(std::vector<T>& list, const T& value) {
+  auto at = std::find(list.begin(), list.end(), value);
+  if (at != list.end()) list.erase(at);
+}
+
+// The last element takes the place of the removed one.
+template <typename T>
+void swapRemove(std::vector<T>& list, std::size_t index) {
+  list[index] = list.back();
+  list.pop_back();
+}
+
+bool isRootNode(const Ogre::SceneNode* node) {
+  return node->getCreator() && node == node->getCreator()->getRootSceneNode();
+}
+
+// The node's ancestor right below the scene's root (the node itself when it hangs there).
+Ogre::SceneNode* topNode(Ogre::SceneNode* node) {
+  while (node && node->getParentSceneNode() && !isRootNode(node->getParentSceneNode()))
+    node = node->getParentSceneNode();
+  return node;
+}
+
+void addOnce(std::vector<Ogre::SceneNode*>& nodes, Ogre::SceneNode* node) {
+  if (node && !isRootNode(node) && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+    nodes.push_back(node);
+}
+
+}  // namespace
+
+Level::~Level() { unload(); }
+
+int32_t Level::load(Game* game_, int32_t x, int32_t z, int i, int j, int32_t& counter) {
+  if (!game_) return -1;
+  const std::string name = sector::sectorFileName(x, z);
+  std::ifstream file(name, std::ios::binary);
+  if (!file) {
+    place(game_, name, x, z, i, j);
+    return -1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return loadText(game_, text, name, x, z, i, j, counter);
+}
+
+int32_t Level::loadText(Game* game_, const std::string& text, const std::string& name, int32_t x,
+                        int32_t z, int i, int j, int32_t& counter) {
+  if (!game_) return -1;
+  place(game_, name, x, z, i, j);
+  const sector::SectorFileContents contents = sector::readSectorText(text);
+  entityCounter = &counter;
+  for (const sector::SectorRecord& record : contents.records) {
+    try {
+      std::visit([&](const auto& body) { make(body, record.line); }, record.body);
+    } catch (const std::exception& e) {
+      // An engine error belongs to its record; the rest of the sector still loads.
+      reportRecord(record.line, e.what());
+    }
+  }
+  entityCounter = nullptr;
+  return contents.result;
+}
+
+void Level::place(Game* game_, const std::string& name, int32_t x, int32_t z, int i, int j) {
+  game = game_;
+  fileName = name;
+  sectorX = x;
+  sectorZ = z;
+  originX = static_cast<float>(i - 1) * SectorSize;
+  originZ = static_cast<float>(j - 1) * SectorSize;
+  centre = i == 1 && j == 1;
+}
+
+void Level::reportRecord(int32_t line, const std::string& what) const {
+  LOGBUCH_ERROR(fileName + ", line " + std::to_string(line) + ": " + what);
+}
+
+void Level::make(const sector::AtmosphaereRecord& r, int32_t) {
+  farClipDistance = r.farClipDistance;
+  ambientColour = r.ambient;
+  fogEnabled = r.fog == 1;
+  fogDensity = r.fogDensity;
+  fogColour = r.fogColour;
+}
+
+void Level::make(const sector::SkyDomeRecord& r, int32_t line) {
+  skyDomeMaterial = r.material;
+  skyDomeDistance = r.distance;
+  skyDomeCurvature = r.curvature;
+  skyDomeTiling = r.tiling;
+  if (!centre) return;
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework && framework->sceneManager &&
+      !framework->setSkyDome(r.material, r.distance, r.curvature, r.tiling))
+    reportRecord(line, "the sky dome '" + r.material + "' could not be set");
+}
+
+void Level::make(const sector::SzeneRecord& r, int32_t) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  scene::KelvanorDotSceneLoader loader(*this);
+  loader.loadScene(r.sceneFile, "General", framework ? framework->sceneManager : nullptr, "");
+}
+
+void Level::make(const sector::ModellRecord& r, int32_t line) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (!framework) return;
+  physics::Body* body = nullptr;
+  Ogre::Entity* entity = framework->createModel(
+      body, r.name, r.mesh, originX + r.position.x, r.position.y, originZ + r.position.z, r.scale.x,
+      r.scale.y, r.scale.z, r.rotation.x, r.rotation.y, r.rotation.z, r.collision == 1, r.box.x,
+      r.box.y, r.box.z, r.mass);
+  // Only what was made is listed: no empty body slot, no null entity.
+  if (body) bodies.push_back(body);
+  if (entity)
+    entities.push_back(entity);
+  else
+    reportRecord(line, "the model '" + r.name + "' (" + r.mesh + ") could not be made");
+}
+
+void Level::make(const sector::ElevatorRecord& r, int32_t) {
+  // Local to the sector like every other place in its file.
+  const Ogre::Vector3 offset(originX, 0, originZ);
+  auto* elevator = new Elevator();
+  elevator->firstCentre = Ogre::Vector3(r.firstCentre.x, r.firstCentre.y, r.firstCentre.z) + offset;
+  elevator->firstHalfSize = r.firstHalfSize;
+  elevator->secondCentre = Ogre::Vector3(r.secondCentre.x, r.secondCentre.y, r.secondCentre.z) + offset;
+  elevator->secondHalfSize = r.secondHalfSize;
+  elevators.push_back(elevator);
+}
+
+void Level::make(const sector::InventarRecord&, int32_t) {}
+
+void Level::make(const sector::MusikRecord& r, int32_t) {
+  musicFile = r.file;
+  musicVolume = r.volume;
+  musicLoop = r.loop == 1;
+}
+
+void Level::update() {
+  for (SectorGrass* g : grass) g->update();
+
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    Figur* figur = figures[i];
+    if (figur->state == 2) continue;
+    figur->move();
+    figur->think(figures);
+    figur->updateState(figur->action);
+  }
+
+  const float frameTime = game ? game->frameTime : 0.0f;
+  for (std::size_t i = 0; i < corpses.size(); ++i) {
+    Corpse* corpse = corpses[i];
+    corpse->elapsed += frameTime;
+    if (!(corpse->elapsed > CorpseSeconds)) continue;
+    auto at = std::find(figures.begin(), figures.end(), corpse->figur);
+    if (at == figures.end()) continue;
+    deleteFigur(static_cast<std::size_t>(at - figures.begin()));
+    // The record that takes this place is looked at in the next frame.
+    swapRemove(corpses, i);
+    delete corpse;
+  }
+}
+
+void Level::deleteFigur(std::size_t index) {
+  Figur* figur = figures[index];
+  swapRemove(figures, index);
+  // A talk record must not outlive its character.
+  for (std::size_t i = dialogPartners.size(); i-- > 0;) {
+    if (dialogPartners[i]->figur != figur) continue;
+    delete dialogPartners[i];
+    dialogPartners.erase(dialogPartners.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  // Nor a creature's target: the others of the sector, the only ones that can fight it.
+  for (Figur* other : figures) other->forgetTarget(figur);
+  delete figur;
+}
+
+void Level::activate() {
+  if (game && game->soundManager) game->soundManager->playMusic(musicFile, musicLoop, musicVolume);
+
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  if (framework && framework->camera) {
+    framework->setAtmosphere(farClipDistance, fogEnabled, fogDensity, fogColour.r, fogColour.g,
+                             fogColour.b, ambientColour.r, ambientColour.g, ambientColour.b);
+  }
+
+  for (SectorGrass* g : grass) {
+    g->preload(-GrassPreload, -GrassPreload, GrassPreload, GrassPreload);
+    g->setVisible(true);
+  }
+
+  // The script engine checks this schedule once now and then every game minute (it comes with
+  // the script engine); every entry starts armed again.
+  for (Scripting::ScriptScheduleEntry* entry : schedule) entry->armed = true;
+}
+
+void Level::deactivate() {
+  for (SectorGrass* g : grass) g->setVisible(false);
+}
+
+void Level::shift(const Ogre::Vector3& by) {
+  // Each tree of scenery moves once at its top, whatever hangs in it and however often.
+  std::vector<Ogre::SceneNode*> tops;
+  for (Ogre::Entity* entity : entities) addOnce(tops, topNode(entity->getParentSceneNode()));
+  for (Ogre::Light* light : lights) addOnce(tops, topNode(light->getParentSceneNode()));
+  for (Ogre::SceneNode* node : nodes) addOnce(tops, topNode(node));
+  for (Ogre::SceneNode* node : tops) {
+    node->translate(by, Ogre::Node::TS_PARENT);
+    node->_update(true, false);
+  }
+  for (physics::Body* body : bodies) body->placeAtNode();
+
+  for (Figur* figur : figures) {
+    figur->position += by;
+    figur->moveTarget += by;
+    figur->wanderArea[0] += by.x;
+    figur->wanderArea[1] += by.z;
+    figur->wanderArea[2] += by.x;
+    figur->wanderArea[3] += by.z;
+    if (figur->entity && figur->entity->getParentSceneNode())
+      figur->entity->getParentSceneNode()->translate(by, Ogre::Node::TS_PARENT);
+  }
+  for (Kiste* chest : chests) {
+    chest->position += by;
+    if (chest->entity && chest->entity->getParentSceneNode())
+      chest->entity->getParentSceneNode()->translate(by, Ogre::Node::TS_PARENT);
+  }
+  // Corpses and elevators stay with what they belong to.
+  for (Corpse* corpse : corpses) corpse->position += by;
+  for (Elevator* elevator : elevators) {
+    elevator->firstCentre += by;
+    elevator->secondCentre += by;
+  }
+}
+
+bool Level::addItemToFigur(const std::string& itemFile, Figur* figur) {
+  Item* item = loadItem(itemFile);
+  if (!item) return false;
+  figur->backpack.push_back(item);
+  return true;
+}
+
+bool Level::removeModel(const std::string& name) {
+  for (auto at = bodies.begin(); at != bodies.end(); ++at) {
+    Ogre::SceneNode* node = (*at)->node();
+    if (node && node->getName() == name) {
+      delete *at;
+      bodies.erase(at);
+      break;
+    }
+  }
+  for (Ogre::Entity* entity : entities) {
+    if (entity->getName() != name) continue;
+    if (Ogre::SceneNode* node = entity->getParentSceneNode())
+      node->translate(Ogre::Vector3(0, -RemovedModelDrop, 0), Ogre::Node::TS_PARENT);
+    return true;
+  }
+  return false;
+}
+
+void Level::unload() {
+  // 1. The bodies, before the nodes they follow (shapes still being built are waited for).
+  pendingBodies.clear();
+  for (physics::Body* body : bodies) delete body;
+  bodies.clear();
+
+  // 2., 3. Entities and lights, each with the node it hangs on (asked now: a node with two
+  // objects went with the first).
+  auto releaseNode = [this](Ogre::SceneNode* node) {
+    if (!node || isRootNode(node)) return;
+    eraseFirst(nodes, node);
+    node->getCreator()->destroySceneNode(node);
+  };
+  for (Ogre::Entity* entity : entities) {
+    releaseNode(entity->getParentSceneNode());
+    entity->_getManager()->destroyEntity(entity);
+  }
+  entities.clear();
+  for (Ogre::Light* light : lights) {
+    releaseNode(light->getParentSceneNode());
+    light->_getManager()->destroyLight(light);
+  }
+  lights.clear();
+  // The scenes' other nodes: groups, parents, the scene roots.
+  for (Ogre::SceneNode* node : nodes) node->getCreator()->destroySceneNode(node);
+  nodes.clear();
+
+  // 4. Talk records.
+  for (DialogPartner* partner : dialogPartners) delete partner;
+  dialogPartners.clear();
+  // 5. Creatures, each with its model.
+  for (Figur* figur : figures) delete figur;
+  figures.clear();
+  // 6., 7.
+  for (Elevator* elevator : elevators) delete elevator;
+  elevators.clear();
+  for (Corpse* corpse : corpses) delete corpse;
+  corpses.clear();
+  // 8. Chests: their items, their models, the records.
+  for (Kiste* chest : chests) {
+    for (Item* item : chest->items) delete item;
+    if (chest->entity) {
+      releaseNode(chest->entity->getParentSceneNode());
+      chest->entity->_getManager()->destroyEntity(chest->entity);
+    }
+    delete chest;
+  }
+  chests.clear();
+  // 9. Grass layers with their page loaders.
+  for (SectorGrass* g : grass) delete g;
+  grass.clear();
+  // The schedule entries still listed (the engine deletes only the once-only ones it starts).
+  for (Scripting::ScriptScheduleEntry* entry : schedule) delete entry;
+  schedule.clear();
+
+  // 10. The lists' storage.
+  entities.shrink_to_fit();
+  lights.shrink_to_fit();
+  bodies.shrink_to_fit();
+  nodes.shrink_to_fit();
+  figures.shrink_to_fit();
+  dialogPartners.shrink_to_fit();
+  elevators.shrink_to_fit();
+  corpses.shrink_to_fit();
+  chests.shrink_to_fit();
+  grass.shrink_to_fit();
+  schedule.shrink_to_fit();
+}
+
+}  // namespace kelvanor
