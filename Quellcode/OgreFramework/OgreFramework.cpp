@@ -46,6 +46,12 @@ void advanceGameClock(float& hour, float& minute, float timeScale, double millis
   if (hour > 24) hour -= 24;
 }
 
+float castWorldRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
+                   kelvanor::RayFaces faces) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  return framework ? framework->castRay(origin, direction, length, faces) : -1.0f;
+}
+
 OgreFramework::OgreFramework(Game* game_) : game(game_) {
   assert(!instance_ && "there is one framework");
   instance_ = this;

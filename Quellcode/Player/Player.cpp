@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Player/Camera.h"
-#include "Shell/Game.h"
 #include "Items/Item.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Platform/Numbers.h"
@@ -26,12 +25,6 @@ constexpr float LoadLowering = 5.0f;
 constexpr float ExperiencePerLevel = 1.18f;
 constexpr std::size_t MaxItemName = 254;
 constexpr float Diagonal = 0.70710677f;
-
-float worldRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
-               RayFaces faces) {
-  OgreFramework* framework = OgreFramework::getSingletonPtr();
-  return framework ? framework->castRay(origin, direction, length, faces) : -1.0f;
-}
 
 uint32_t engineMilliseconds() {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
@@ -56,8 +49,8 @@ const std::array<const wchar_t*, 17> Player::slotKeys = {
     L"Guertel", L"Hose",   L"Waffe",   L"Ruestung", L"Schild"};
 
 Player::Player(Player_Init& start)
-    : PhysicObject(worldRay, [g = start.game] { return g ? g->frameTime : 0.0f; }),
-      game(start.game),
+    : PhysicObject(castWorldRay, [s = start.services] { return s ? frameSeconds(s->frameTime) : 0.0f; }),
+      services(start.services),
       milliseconds(engineMilliseconds),
       sleep(platform::sleepMs) {
   const bool found = start.load();
@@ -66,12 +59,12 @@ Player::Player(Player_Init& start)
     return;
   }
   createEntity(start);
-  if (startFault_ != StartFault::None || !game) return;
+  if (startFault_ != StartFault::None || !services) return;
 
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (node && framework && framework->camera) {
-    camera = new Camera(framework->camera, node, CameraHeight, worldRay,
-                        [this] { return modalWindowOpen() || (game && game->popupOpen); });
+    camera = new Camera(framework->camera, node, CameraHeight, castWorldRay,
+                        [this] { return modalWindowOpen() || popupOpen(); });
   }
   registerInput();
   if (animation) animation->play(AnimationName::Idle, true, 1, 1);
@@ -93,7 +86,7 @@ void Player::createEntity(Player_Init& start) {
       return;
     }
     node = entity->getParentSceneNode();
-    animation = new AnimationController(entity, [g = game] { return g ? g->frameTime : 0.0f; });
+    animation = new AnimationController(entity, [s = services] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   }
   Groesse = start.Groesse;
   SprungEnergie = start.SprungEnergie;
@@ -107,7 +100,7 @@ void Player::createEntity(Player_Init& start) {
   Name = start.Name;
   PfadModel = start.modelFile;
   directionBits = 0;
-  state = 1;
+  state = life::Alive;
   updateDerivedStats();
   Ausdauer = maxStamina;
 }
@@ -302,7 +295,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   }
 
   // 11. The sector: loading re-centres the world on it, which lifts the player by 5 again.
-  WorldManager* world = game ? game->worldManager : nullptr;
+  WorldManager* world = services ? services->world : nullptr;
   float sectorX = writing && world ? static_cast<float>(world->getCentreX()) : 0.0f;
   float sectorZ = writing && world ? static_cast<float>(world->getCentreZ()) : 0.0f;
   e.exchange(sectorX, L"SektorX");
@@ -312,9 +305,9 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
 }
 
 void Player::resumeLevelMusic() {
-  if (game && game->worldManager && game->worldManager->isEnemyNear()) return;
+  if (services && services->world && services->world->isEnemyNear()) return;
   battle = false;
-  SoundManager* sound = game ? game->soundManager : nullptr;
+  SoundManager* sound = services ? services->sound : nullptr;
   if (!sound) return;
   sound->battleMusic = false;
   // From its start: the stream that plays now is the battle music.

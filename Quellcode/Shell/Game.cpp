@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "Base/EventManager.h"
-#include "Screens/MessageLog.h"
+#include "Shell/MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
 #include "OgreFramework/WindowManager.h"
 #include "Physics/PhysicsWorld.h"
@@ -18,7 +18,6 @@
 #include "Serializer/Serializer.h"
 #include "Sky/SkySystem.h"
 #include "Sound/SoundManager.h"
-#include "Screens/StatusLeiste.h"
 #include "Base/UserInputManager.h"
 #include "World/WorldManager.h"
 
@@ -35,11 +34,26 @@ void engineLog(const std::string& text) {
 
 }  // namespace
 
-Game::Game() { addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf."); }
+Game::Game() {
+  addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf.");
+  playerServices.frameTime = [this] { return frameTime; };
+  playerServices.popupOpen = [this] { return popupOpen; };
+}
+
+CreatureServices Game::creatureServices() {
+  CreatureServices services;
+  services.player = player;
+  services.frameTime = [this] { return frameTime; };
+  services.sound = soundManager;
+  services.ray = castWorldRay;
+  services.language = language;
+  return services;
+}
 
 bool Game::init() {
   // 1. Sound, and the title music when there is a device.
   soundManager = new SoundManager();
+  playerServices.sound = soundManager;
   if (soundManager->device)
     soundManager->playMusic("Data/SFX/Musik/main_theme.mp3", true, 0.5f);
   else
@@ -57,10 +71,11 @@ bool Game::init() {
   engineLog("OgreFramework initialized!");
 
   // 4. The script engine comes here; the world manager.
-  worldManager = new WorldManager(this);
+  worldManager = new WorldManager(creatureServices());
   // 5. The player: the file completes what the game gives it. The game cannot run without it.
+  playerServices.world = worldManager;
   Player_Init start;
-  start.game = this;
+  start.services = &playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = 8;
   start.backpackHeight = 8;
@@ -84,8 +99,10 @@ bool Game::init() {
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
+  if (rooms.bindWindows) rooms.bindWindows(*this);
   // 7. The world around the player's start sector; the grid lifts and carries the player.
   worldManager->player = player;
+  worldManager->services().player = player;
   worldManager->setCentre(start.startSectorX, start.startSectorZ);
 
   // 8. The info display.
@@ -111,10 +128,7 @@ bool Game::init() {
   }
 
   // 13. The status bar, for the whole game.
-  auto* statusBar = new StatusLeiste(this);
-  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
-  statusBar->init();
-  statusBar->create();
+  if (rooms.openStatusBar) rooms.openStatusBar(*this);
   return true;
 }
 
@@ -159,7 +173,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   const double now = hooks.milliseconds();
 
   // 3.
-  if (!s.deathSeen && player && player->state == 2) {
+  if (!s.deathSeen && player && player->state == life::Dead) {
     s.deathTime = now;
     s.deathSeen = true;
   }
