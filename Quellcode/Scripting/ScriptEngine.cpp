@@ -35,6 +35,10 @@ ScriptEngine::ScriptEngine(ScriptWorld* world_) : world(world_) {
   registerScheduleCheck();
 }
 
+ScriptEngine::ScriptEngine(std::unique_ptr<ScriptWorld> world_) : ScriptEngine(world_.get()) {
+  ownedWorld = std::move(world_);
+}
+
 void ScriptEngine::registerScheduleCheck() {
   events::eventManager->onGameMinute.addHandler(ScheduleHandler, [this] { checkScriptSchedule(); });
 }

@@ -10,10 +10,9 @@
 
 #include "Base/ScriptFiles.h"
 #include "Base/ScriptShared.h"
+#include "Scripting/ScriptWorld.h"
 
 namespace Scripting {
-
-class ScriptWorld;
 
 class ScriptEngine : public ScriptScheduler {
  public:
@@ -23,6 +22,8 @@ class ScriptEngine : public ScriptScheduler {
 
   // Makes scriptCore for the world (or points it there) and registers the schedule check.
   explicit ScriptEngine(ScriptWorld* world);
+  // The same over a world it owns.
+  explicit ScriptEngine(std::unique_ptr<ScriptWorld> world);
   // Stops the scripts for good and waits for their threads (see ShutdownWait).
   ~ScriptEngine() override;
   ScriptEngine(const ScriptEngine&) = delete;
@@ -57,6 +58,7 @@ class ScriptEngine : public ScriptScheduler {
   };
   void joinEnded();
 
+  std::unique_ptr<ScriptWorld> ownedWorld;  // freed after the threads ended
   std::vector<ScriptThread> threads;
   int32_t previousMinute = -1;  // of the last check, to see the day roll over
 };

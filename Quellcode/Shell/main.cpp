@@ -2,6 +2,8 @@
 #include "Base/Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
+#include "Scripting/GameScriptWorld.h"
+#include "Scripting/ScriptEngine.h"
 #include "Shell/Game.h"
 
 int main() {
@@ -9,6 +11,7 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  game.rooms.makeScriptEngine = Scripting::makeGameScriptEngine;
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();
