@@ -1,4 +1,6 @@
 // The program: one game, with its windows, started, run and torn down.
+#include <cstdio>
+
 #include "Base/Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
@@ -7,6 +9,8 @@
 #include "Shell/Game.h"
 
 int main() {
+  // Scripts print with Lua's print, which does not flush: each line reaches a pipe at once.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // "LOGBUCH.log" starts empty with every run, before anything can log.
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
