@@ -30,9 +30,15 @@ class FrameLock {
   uint64_t waiting() const;
 
  private:
+  // A thread waiting for its turn; each unlock wakes only the next one, not all of them.
+  struct Waiter {
+    uint64_t ticket;
+    std::condition_variable turn;
+    Waiter* next;
+  };
   struct State {
     std::mutex mutex;
-    std::condition_variable turn;
+    Waiter* waiters = nullptr;
     uint64_t nextTicket = 0;
     uint64_t nowServing = 0;
     std::thread::id owner;
