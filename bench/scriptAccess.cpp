@@ -43,20 +43,24 @@ class TimedWorld : public Scripting::ScriptWorld {
 };
 thread_local std::vector<Clock::time_point>* TimedWorld::times = nullptr;
 
+constexpr int Frames = 120;
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-// The loop: frames of 16 ms under the lock; the time its lock() takes each frame.
+// The loop as Game::runLoop runs it: frames of 16 ms under the lock, the waiting scripts' turns
+// between them; how long each pass of the turn takes.
 std::vector<double> runFrames(int frames) {
   std::vector<double> lockMs;
+  std::lock_guard<Scripting::FrameLock> loop(Scripting::scriptMutex);
   for (int f = 0; f < frames; ++f) {
-    const auto asked = Clock::now();
-    std::lock_guard<Scripting::FrameLock> frame(Scripting::scriptMutex);
-    lockMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    const auto asked = Clock::now();
+    Scripting::scriptMutex.passTurn();
+    lockMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
   }
   return lockMs;
 }
@@ -79,18 +83,22 @@ void BM_ScriptsAgainstTheFrameLoop(benchmark::State& state) {
       });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all of them looping
-    const std::vector<double> lockMs = runFrames(120);
+    const auto loopStart = Clock::now();
+    const std::vector<double> lockMs = runFrames(Frames);
+    const auto loopEnd = Clock::now();
     Scripting::stopScripts();
     for (std::thread& t : threads) t.join();
 
+    // Only the accesses while the loop ran: before it, the lock was free.
     std::vector<double> gaps;
     for (const auto& own : times)
       for (std::size_t k = 1; k < own.size(); ++k)
-        gaps.push_back(std::chrono::duration<double, std::milli>(own[k] - own[k - 1]).count());
+        if (own[k - 1] >= loopStart && own[k] <= loopEnd)
+          gaps.push_back(std::chrono::duration<double, std::milli>(own[k] - own[k - 1]).count());
     state.counters["access_p50_ms"] = percentile(gaps, 0.5);
     state.counters["access_p99_ms"] = percentile(gaps, 0.99);
     state.counters["access_max_ms"] = percentile(gaps, 1.0);
-    state.counters["accesses_per_frame"] = static_cast<double>(gaps.size()) / 120.0;
+    state.counters["accesses_per_frame"] = static_cast<double>(gaps.size()) / Frames;
     double sum = 0;
     for (double ms : lockMs) sum += ms;
     state.counters["loop_lock_mean_ms"] = sum / static_cast<double>(lockMs.size());

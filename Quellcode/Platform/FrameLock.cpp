@@ -17,7 +17,21 @@ void FrameLock::lock() {
     ++s.depth;
     return;
   }
+  waitForTurn(s, guard, s.nextTicket++);
+}
+
+void FrameLock::passTurn() {
+  State& s = state();
+  std::unique_lock<std::mutex> guard(s.mutex);
+  if (s.depth != 1 || s.owner != std::this_thread::get_id()) return;  // not ours alone: keep it
+  if (s.nextTicket == s.nowServing + 1) return;                       // nobody waits
   const uint64_t ticket = s.nextTicket++;
+  release(s);
+  waitForTurn(s, guard, ticket);
+}
+
+void FrameLock::waitForTurn(State& s, std::unique_lock<std::mutex>& guard, uint64_t ticket) {
+  const std::thread::id me = std::this_thread::get_id();
   if (s.nowServing != ticket) {
     Waiter self{ticket, {}, s.waiters};
     s.waiters = &self;
@@ -52,7 +66,12 @@ void FrameLock::unlock() {
   std::lock_guard<std::mutex> guard(s.mutex);
   if (s.depth == 0 || s.owner != std::this_thread::get_id()) return;  // not ours: ignore
   if (--s.depth > 0) return;
+  release(s);
+}
+
+void FrameLock::release(State& s) {
   s.owner = std::thread::id();
+  s.depth = 0;
   ++s.nowServing;
   // Under the mutex: once it sees its turn, the waiter leaves and its entry is gone.
   for (Waiter* w = s.waiters; w; w = w->next) {

@@ -156,10 +156,12 @@ void Game::runLoop(const FrameHooks& hooks) {
   if (framework->renderWindow) framework->renderWindow->resetStatistics();
   engineLog("Start main loop...");
   LoopState state;
+  // The frame holds the script threads off; between frames those waiting take their turns,
+  // and one that asks again after its turn waits for the next frame.
+  std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
   while (!framework->shutdownRequested) {
-    // The frame holds the script threads off; between frames they take their turns.
-    std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
     if (frame(state, hooks)) break;
+    Scripting::scriptMutex.passTurn();
   }
   engineLog("Main loop quit");
   engineLog("Shutdown OGRE...");
