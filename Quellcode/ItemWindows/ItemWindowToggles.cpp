@@ -5,7 +5,10 @@
 #include "ItemWindows/ItemInformation.h"
 #include "ItemWindows/KisteInventar.h"
 #include "ItemWindows/LeicheInventar.h"
+#include "Player/Player.h"
+#include "Shell/Game.h"
 #include "World/Level.h"
+#include "World/WorldManager.h"
 
 namespace kelvanor {
 
@@ -57,6 +60,26 @@ void toggleLeiche(const ItemWindowServices& services, const ItemWindowWorld& wor
   window->corpseItems = &corpse->figur->backpack;
   window->init();
   window->create();
+}
+
+void bindItemWindows(Game& game) {
+  if (!game.player) return;
+  auto services = [&game](Player& player) { return ItemWindowServices{&player, &game.popupOpen}; };
+  // Within reach of the player: 2 units on x and z.
+  auto world = [&game](Player& player) {
+    ItemWindowWorld near;
+    WorldManager* grid = game.worldManager;
+    if (!grid) return near;
+    const Ogre::Vector3 at = player.getPosition();
+    near.chestNearby = [grid, at] { return grid->findChest(at.x, at.z); };
+    near.corpseNearby = [grid, at] { return grid->findCorpse(at.x, at.z); };
+    near.purgeCorpses = [grid] { grid->purgeCorpses(); };
+    return near;
+  };
+  Player::WindowToggles& toggles = game.player->toggles;
+  toggles.toggleInventar = [services](Player& player) { toggleInventar(services(player)); };
+  toggles.toggleKiste = [services, world](Player& player) { toggleKiste(services(player), world(player)); };
+  toggles.toggleLeiche = [services, world](Player& player) { toggleLeiche(services(player), world(player)); };
 }
 
 }  // namespace kelvanor

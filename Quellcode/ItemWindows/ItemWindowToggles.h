@@ -8,6 +8,7 @@
 
 namespace kelvanor {
 
+class Game;
 struct Corpse;
 struct Kiste;
 
@@ -22,5 +23,8 @@ struct ItemWindowWorld {
 void toggleInventar(const ItemWindowServices& services);
 void toggleKiste(const ItemWindowServices& services, const ItemWindowWorld& world);
 void toggleLeiche(const ItemWindowServices& services, const ItemWindowWorld& world);
+
+// Fills the player's toggles of these windows, on the game's world and popup flag.
+void bindItemWindows(Game& game);
 
 }  // namespace kelvanor

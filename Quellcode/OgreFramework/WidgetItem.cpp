@@ -2,12 +2,14 @@
 
 #include <MYGUI/MyGUI.h>
 
+#include <utility>
+
 #include "OgreFramework/WindowManager.h"
 
 namespace Gui {
 
-WidgetItem::WidgetItem(Widget* container, kelvanor::Item* shown, std::string picture)
-    : item(shown), texture(std::move(picture)) {
+WidgetItem::WidgetItem(Widget* container, kelvanor::Item* shown, std::string picture_)
+    : item(shown), picture(std::move(picture_)) {
   typeName = "WidgetItem";
   parent = container;
   if (container) host = container->host;

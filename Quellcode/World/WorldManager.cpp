@@ -4,11 +4,12 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Creatures/Figur.h"
 #include "World/Level.h"
-#include "Player/PhysicObject.h"
+#include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
 #include "Base/ScriptShared.h"
 
@@ -35,7 +36,10 @@ bool withinReach(const Ogre::Vector3& position, float x, float z) {
 
 }  // namespace
 
-WorldManager::WorldManager(Game* game_) : game(game_) { platform::consoleText(" in constructor"); }
+WorldManager::WorldManager(CreatureServices services) : services_(std::move(services)) {
+  services_.addCorpse = [this](Figur& figur) { addCorpse(&figur); };
+  platform::consoleText(" in constructor");
+}
 
 WorldManager::~WorldManager() { unloadAll(); }
 
@@ -70,7 +74,7 @@ bool WorldManager::startLevel(int i, int j) {
   levels[i * 3 + j] = level;
   // Its collision shapes are built while the next sectors load.
   level->deferBodies = true;
-  const int32_t result = level->load(game, x, z, i, j, entityCounter);
+  const int32_t result = level->load(&services_, x, z, i, j, entityCounter);
   if (result == -1) {
     platform::consoleLine("INIT FAULT: Kann Leveldatei " + std::to_string(x) + ", " +
                           std::to_string(z) + " nicht oeffnen!");
@@ -82,7 +86,13 @@ bool WorldManager::startLevel(int i, int j) {
   return true;
 }
 
+void WorldManager::closeItemWindows() {
+  WindowManager& windows = WindowManager::getInstance();
+  for (const char* name : {"ITEMINFORMATION", "LEICHE", "KISTE", "INVENTAR"}) windows.closeWindow(name);
+}
+
 bool WorldManager::setCentre(int32_t x, int32_t z) {
+  closeItemWindows();
   stopScripts();
   // Above the ground that is about to load, so that the player does not fall through it.
   if (player) player->setPosition(player->getPosition() + Ogre::Vector3(0, PlayerLift, 0));
@@ -108,6 +118,7 @@ void WorldManager::update() {
   const int dz = p.z < -BorderDistance ? -1 : p.z > BorderDistance ? 1 : 0;
   if (dx == 0 && dz == 0) return;
 
+  closeItemWindows();
   stopScripts();
   platform::consoleLine("WorldManager: all thread have been called to stop!!!");
   for (Level* level : levels)
@@ -230,7 +241,7 @@ bool WorldManager::isEnemyNear() const {
   for (Level* level : levels) {
     if (!level) continue;
     for (Figur* figur : level->figures)
-      if (figur->hostile && figur->targetsPlayer && figur->state != 2) return true;
+      if (figur->hostile && figur->targetsPlayer && figur->state != life::Dead) return true;
   }
   return false;
 }

@@ -71,7 +71,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
   };
   for (const Case& c : cases) {
     Figur f;
-    EXPECT_FALSE(f.initFromXml(c.kind, std::string("Bad_") + c.kind, 0, 0.5f, 0, &game, c.file)) << c.what;
+    EXPECT_FALSE(f.initFromXml(c.kind, std::string("Bad_") + c.kind, 0, 0.5f, 0, services(), c.file)) << c.what;
     EXPECT_EQ(f.aiState, AiUnset) << c.what;
     EXPECT_EQ(f.entity, nullptr) << c.what;
     EXPECT_EQ(f.animation, nullptr) << c.what;
@@ -81,7 +81,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
   // A name another model bears already.
   creature("Beute", 0, 0);
   Figur twin;
-  EXPECT_FALSE(twin.initFromXml("Beute", centre().figures.back()->entity->getName(), 0, 0.5f, 0, &game,
+  EXPECT_FALSE(twin.initFromXml("Beute", centre().figures.back()->entity->getName(), 0, 0.5f, 0, services(),
                                 test::TestCreatureFile));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Creatures, CharactersSetUpFromTheirRecord) {
   EXPECT_TRUE(plays(*c, AnimationName::Idle));
 
   Figur_Init start;
-  start.game = &game;
+  start.services = services();
   start.entityName = "Zu_stark";
   start.meshFile = "Mensch.mesh";
   start.Kraft = 21;  // the sector file allows up to 100, the creature base 20
@@ -109,7 +109,7 @@ TEST_F(Creatures, CharactersSetUpFromTheirRecord) {
   Figur rejected;
   EXPECT_FALSE(rejected.initFromLevel(start));
   EXPECT_EQ(rejected.entity, nullptr);
-  start.game = nullptr;
+  start.services = nullptr;
   EXPECT_FALSE(rejected.initFromLevel(start));
 }
 
@@ -206,7 +206,7 @@ TEST_F(Creatures, HostileCreaturesNoticeThePlayerInsideTheirView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     player->battle = false;
-    game.soundManager->battleMusic = false;
+    sound->battleMusic = false;
     device->effects.clear();
     Figur* f = creature("Beute", 20, 20, 0.9f);
     f->hostile = true;
@@ -216,7 +216,7 @@ TEST_F(Creatures, HostileCreaturesNoticeThePlayerInsideTheirView) {
     EXPECT_EQ(f->alert, c.noticed);
     EXPECT_EQ(f->targetsPlayer, c.noticed);
     EXPECT_EQ(player->battle, c.noticed);
-    EXPECT_EQ(game.soundManager->battleMusic, c.noticed);
+    EXPECT_EQ(sound->battleMusic, c.noticed);
     if (c.noticed) {
       EXPECT_NEAR(f->moveTarget.x, 20 + c.distance, 1e-4) << "it runs to the player";
       EXPECT_EQ(effectPaths(), std::vector<std::string>{"Data/SFX/Sound/spinne.wav"});
@@ -243,7 +243,7 @@ TEST_F(Creatures, ChasesAndStrikesThePlayerAndGivesUpOutOfView) {
   EXPECT_FALSE(f->alert);
   EXPECT_FALSE(f->targetsPlayer);
   EXPECT_FALSE(player->battle);
-  EXPECT_FALSE(game.soundManager->battleMusic);
+  EXPECT_FALSE(sound->battleMusic);
 }
 
 TEST_F(Creatures, AlertSoundFadesWithDistance) {
@@ -528,12 +528,12 @@ TEST_F(Creatures, ACreatureWhoseTargetIsDeletedForgetsIt) {
   // Given up but not forgotten, as a creature whose target ran out of view keeps it.
   guard->targetFigur = prey;
   guard->alert = false;
-  game.frameTime = 301;
+  frameTime = 301;
   centre().update();
   EXPECT_TRUE(centre().corpses.empty());
   EXPECT_EQ(std::count(centre().figures.begin(), centre().figures.end(), prey), 0);
   EXPECT_EQ(guard->targetFigur, nullptr);
-  game.frameTime = 0.1f;
+  frameTime = 0.1f;
   guard->think(centre().figures);  // and goes on without it
   EXPECT_FALSE(guard->alert);
 }

@@ -212,6 +212,7 @@ TEST_F(OnGui, AHeldItemRidesInADragWindowAboveTheWindows) {
   window->height = 400;
   window->create();
   Item sword;
+  sword.Bild_Pfad = L"ItemPlace.png";
   auto* held = new Gui::WidgetItem(nullptr, &sword, "ItemPlace.png");
   held->width = 80;
   held->height = 120;

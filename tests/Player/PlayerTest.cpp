@@ -342,12 +342,14 @@ TEST_F(PlayerWorld, AfterTheFightTheSectorMusicComesBack) {
   sound.battleMusic = true;
   sound.musicName = "Data/SFX/Musik/Holzfaellerdorf.ogg";
   game.soundManager = &sound;
+  game.playerServices.sound = &sound;
   player->battle = true;
   player->resumeLevelMusic();
   EXPECT_FALSE(player->battle);
   EXPECT_FALSE(sound.battleMusic);
   EXPECT_EQ(sound.musicName, "Data/SFX/Musik/Holzfaellerdorf.ogg");
   game.soundManager = nullptr;
+  game.playerServices.sound = nullptr;
 }
 
 }  // namespace
