@@ -15,10 +15,11 @@ namespace {
 const char* const WidgetName = "ItemInformation";
 constexpr int Width = 800;
 constexpr int Height = 600;
-// Where the picture's lower right corner lies inside the window: as the window showed it at
-// 1024 × 768, wherever the window stands.
-constexpr int PictureRight = 672;
-constexpr int PictureBottom = 164;
+// The picture's lower right corner inside the window. The value rows are scaled with the view
+// but the window is not, so the rows reach across its top on a wide view; the lower right
+// corner stays clear of them and of the few lines of a description.
+constexpr int PictureRight = 780;
+constexpr int PictureBottom = 580;
 
 int scaled(double value, double factor) { return platform::truncateToInt32(value * factor); }
 

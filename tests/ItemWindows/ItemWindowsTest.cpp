@@ -328,3 +328,34 @@ TEST_F(CorpseWindow, ACorpseWithAnItemLeftOrOnTheMouseKeepsIt) {
 
 }  // namespace
 }  // namespace kelvanor::test
+
+namespace kelvanor::test {
+namespace {
+
+TEST_F(ChestWindow, OneReturnOpensOrClosesOneWindow) {
+  Figur dead;
+  Corpse corpse;
+  corpse.figur = &dead;
+  bool chestNear = true;
+  ItemWindowWorld world;
+  world.chestNearby = [&]() -> Kiste* { return chestNear ? &record : nullptr; };
+  world.corpseNearby = [&] { return &corpse; };
+  player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
+  player->toggles.toggleLeiche = [&](Player&) { toggleLeiche(services(), world); };
+  player->sleep = [](uint32_t) {};
+
+  player->interact();
+  EXPECT_NE(windows().findWindow("KISTE"), nullptr) << "the chest comes first";
+  EXPECT_EQ(windows().findWindow("LEICHE"), nullptr);
+  player->interact();
+  EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
+  EXPECT_EQ(windows().findWindow("LEICHE"), nullptr) << "closing the chest opens no corpse";
+  chestNear = false;
+  player->interact();
+  EXPECT_NE(windows().findWindow("LEICHE"), nullptr);
+  player->interact();
+  EXPECT_FALSE(windows().modalOpen);
+}
+
+}  // namespace
+}  // namespace kelvanor::test
