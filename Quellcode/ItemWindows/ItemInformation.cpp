@@ -18,8 +18,8 @@ constexpr int Height = 600;
 // The picture's lower right corner inside the window. The value rows are scaled with the view
 // but the window is not, so the rows reach across its top on a wide view; the lower right
 // corner stays clear of them and of the few lines of a description.
-constexpr int PictureRight = 780;
-constexpr int PictureBottom = 580;
+constexpr int PictureRight = 764;
+constexpr int PictureBottom = 564;
 
 int scaled(double value, double factor) { return platform::truncateToInt32(value * factor); }
 

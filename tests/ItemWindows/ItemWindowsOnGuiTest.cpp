@@ -166,7 +166,7 @@ TEST_F(ItemWindowsOnGui, ThePopupShowsTheItemAndIsRebuiltEverySecond) {
   EXPECT_EQ(shown.back(), "Hei\xC3\x9F.");
   const auto pictures = imageCorners(popup);
   ASSERT_EQ(pictures.size(), 1u);
-  EXPECT_EQ(*pictures.begin(), std::make_pair(62 + 780 - 80, 34 + 580 - 120));
+  EXPECT_EQ(*pictures.begin(), std::make_pair(62 + 764 - 80, 34 + 564 - 120));
 
   for (int second = 0; second < 3; ++second) events::eventManager->onSecond.fire();
   popup = widget("ItemInformation");

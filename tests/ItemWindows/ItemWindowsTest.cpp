@@ -134,6 +134,12 @@ TEST_F(InventarWindow, ARightClickOpensThePopupAndTheToggleClosesBoth) {
   EXPECT_EQ(popup->item, bread);
   EXPECT_TRUE(popupOpen);
   EXPECT_EQ(window.draggedItem, nullptr) << "a right click picks nothing up";
+  // The popup lies over the grids but takes no click from them: every window gets every click.
+  click(window, at(window, "InventarBackpack", 0, 0));
+  ASSERT_NE(window.draggedItem, nullptr);
+  click(window, at(window, "InventarBackpack", 0, 0));
+  ASSERT_EQ(window.draggedItem, nullptr);
+  EXPECT_NE(windows().findWindow("ITEMINFORMATION"), nullptr);
   // A right click on an empty cell closes it; the flag stays until the window closes.
   click(window, at(window, "InventarBackpack", 5, 5), "right");
   EXPECT_EQ(windows().findWindow("ITEMINFORMATION"), nullptr);
