@@ -46,9 +46,7 @@ const Slot kSlots[17] = {
 Inventar::Inventar(ItemWindowServices services) : ItemWindow(services, "InventarHero") { name = "inventar"; }
 
 void Inventar::init() {
-  WidgetWindow::init();
-  setOwnStyle({"KelvanorInventar", "font_DumbeldorWide.23", "", ""});
-  centreMouse();
+  beginOpening("KelvanorInventar");
   addBackpack("InventarBackpack");
   for (const Slot& s : kSlots) {
     Gui::WidgetItemContainer* grid = addContainer(s.containerName, s.columns, s.rows, s.x, s.y, s.itemClass, UniqueItem);

@@ -82,12 +82,23 @@ Gui::WidgetItemContainer* ItemWindow::addContainer(std::string containerName, in
   return grid;
 }
 
+void ItemWindow::beginOpening(const char* skin) {
+  WidgetWindow::init();
+  setOwnStyle({skin, "font_DumbeldorWide.23", "", ""});
+  centreMouse();
+}
+
 Gui::WidgetItemContainer* ItemWindow::addBackpack(std::string containerName) {
-  Gui::WidgetItemContainer* backpack = addContainer(std::move(containerName), player.backpackWidth,
-                                                    player.backpackHeight, BackpackX, BackpackY, "ALL", MultipleItem);
-  backpack->fill(player.backpack);
-  backpack->onClick = [this](Gui::WidgetItemContainer& grid, const std::string& button) { plainClick(grid, button); };
-  return backpack;
+  return addHolder(std::move(containerName), player.backpackWidth, player.backpackHeight, BackpackX, BackpackY,
+                   &player.backpack);
+}
+
+Gui::WidgetItemContainer* ItemWindow::addHolder(std::string containerName, int columns, int rows, int atX, int atY,
+                                                const std::vector<Item*>* list) {
+  Gui::WidgetItemContainer* grid = addContainer(std::move(containerName), columns, rows, atX, atY, "ALL", MultipleItem);
+  if (list) grid->fill(*list);
+  grid->onClick = [this](Gui::WidgetItemContainer& g, const std::string& button) { plainClick(g, button); };
+  return grid;
 }
 
 void ItemWindow::mouseMoved(int mouseX, int mouseY) {
@@ -150,6 +161,14 @@ float ItemWindow::carriedLoad(const std::vector<Item*>& backpack) const {
   for (Item** slot : player.slots())
     if (*slot) load += (*slot)->gewicht;
   return load;
+}
+
+void ItemWindow::syncBackpackAnd(const Gui::WidgetItemContainer& backpack, const Gui::WidgetItemContainer& other,
+                                 std::vector<Item*>* otherList) {
+  if (draggedItem) return;
+  player.backpack = backpack.contents();
+  player.Traglast = carriedLoad(player.backpack);
+  if (otherList) *otherList = other.contents();
 }
 
 }  // namespace kelvanor

@@ -56,8 +56,15 @@ class ItemWindow : public Gui::WidgetWindow {
  protected:
   Gui::WidgetItemContainer* addContainer(std::string containerName, int columns, int rows, int atX, int atY,
                                          std::string itemClass, std::string placeMode);
+  // The first steps of every opening: the mouse handlers, the style of the skin (and the item
+  // windows' font), the mouse in the middle.
+  void beginOpening(const char* skin);
   // The player's backpack grid at (505, 140), filled from the backpack list.
   Gui::WidgetItemContainer* addBackpack(std::string containerName);
+  // A grid of every class beside the backpack, filled from the holder's list (when there is one),
+  // with the click rule that neither pays nor charges.
+  Gui::WidgetItemContainer* addHolder(std::string containerName, int columns, int rows, int atX, int atY,
+                                      const std::vector<Item*>* list);
   // What each window adds after its grids.
   virtual void addTexts() {}
   // The click rule of every grid that neither pays nor charges.
@@ -72,6 +79,11 @@ class ItemWindow : public Gui::WidgetWindow {
 
   // The load of the backpack grid's items plus everything worn.
   float carriedLoad(const std::vector<Item*>& backpack) const;
+  // The write-back of a window beside the backpack: the backpack list and the load, and the
+  // other holder's list, from the grids; the worn items and their bonuses stay. Nothing while
+  // an item is held.
+  void syncBackpackAnd(const Gui::WidgetItemContainer& backpack, const Gui::WidgetItemContainer& other,
+                       std::vector<Item*>* otherList);
 
   uint32_t heldPaid = 0;  // what the pick-up of the held item cost the player
 

@@ -11,12 +11,9 @@ KisteInventar::KisteInventar(ItemWindowServices services) : ItemWindow(services,
 }
 
 void KisteInventar::open(bool isMerchant, int32_t purse) {
-  WidgetWindow::init();
-  setOwnStyle({"KelvanorKiste", "font_DumbeldorWide.23", "", ""});
-  centreMouse();
+  beginOpening("KelvanorKiste");
   backpack_ = addBackpack("KisteBackpack");
-  chest_ = addContainer("KisteItems", 8, 6, 43, 186, "ALL", MultipleItem);
-  if (chestItems) chest_->fill(*chestItems);
+  chest_ = addHolder("KisteItems", 8, 6, 43, 186, chestItems);
   chest_->onClick = [this](Gui::WidgetItemContainer& grid, const std::string& button) { chestClick(grid, button); };
   merchant = isMerchant;
   money = purse;
@@ -56,11 +53,6 @@ void KisteInventar::chestClick(Gui::WidgetItemContainer& grid, const std::string
   create();
 }
 
-void KisteInventar::syncToPlayer() {
-  if (draggedItem) return;
-  player.backpack = backpack_->contents();
-  player.Traglast = carriedLoad(player.backpack);
-  if (chestItems) *chestItems = chest_->contents();
-}
+void KisteInventar::syncToPlayer() { syncBackpackAnd(*backpack_, *chest_, chestItems); }
 
 }  // namespace kelvanor

@@ -16,24 +16,15 @@ LeicheInventar::~LeicheInventar() {
 }
 
 void LeicheInventar::init() {
-  WidgetWindow::init();
-  setOwnStyle({"KelvanorLeiche", "font_DumbeldorWide.23", "", ""});
-  centreMouse();
+  beginOpening("KelvanorLeiche");
   backpack_ = addBackpack("LeicheBackpack");
-  corpse_ = addContainer("LeicheItems", 7, 7, 133, 176, "ALL", MultipleItem);
-  if (corpseItems) corpse_->fill(*corpseItems);
-  corpse_->onClick = [this](Gui::WidgetItemContainer& grid, const std::string& button) { plainClick(grid, button); };
+  corpse_ = addHolder("LeicheItems", 7, 7, 133, 176, corpseItems);
 }
 
 void LeicheInventar::addTexts() {
   if (host) addText(400, 530, 80, 30, style->font, "0", "");
 }
 
-void LeicheInventar::syncToPlayer() {
-  if (draggedItem) return;
-  player.backpack = backpack_->contents();
-  player.Traglast = carriedLoad(player.backpack);
-  if (corpseItems) *corpseItems = corpse_->contents();
-}
+void LeicheInventar::syncToPlayer() { syncBackpackAnd(*backpack_, *corpse_, corpseItems); }
 
 }  // namespace kelvanor
