@@ -4,6 +4,7 @@
 // draw is tested on MyGUI without a screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -108,6 +109,7 @@ class ItemWindowTest : public ::testing::Test {
   bool popupOpen = false;
   std::vector<Item*> loose;  // every item the test made
   std::vector<Item*> chest;  // a chest's or corpse's list
+  const std::filesystem::path testDirectory = std::filesystem::current_path();  // before the next
   InGameDirectory inGame_;
 };
 

@@ -30,8 +30,13 @@ class ItemWindowsOnGui : public ItemWindowTest {
  protected:
   void SetUp() override {
     ItemWindowTest::SetUp();
-    gui_ = std::make_unique<HeadlessGui>(1024, 768, std::vector<std::filesystem::path>{
-                                                         gameDir() / "Data" / "GUI", gameDir() / "Data" / "Textures"});
+    // The log beside the test's own, not in the game directory the test runs in.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path logs = testDirectory / "mygui-logs";
+    std::filesystem::create_directories(logs);
+    gui_ = std::make_unique<HeadlessGui>(
+        1024, 768, std::vector<std::filesystem::path>{gameDir() / "Data" / "GUI", gameDir() / "Data" / "Textures"},
+        "core.xml", (logs / (std::string(test->test_suite_name()) + "." + test->name() + ".log")).string());
   }
   void TearDown() override {
     ItemWindowTest::TearDown();
