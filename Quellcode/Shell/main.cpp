@@ -1,6 +1,7 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
 
@@ -9,6 +10,10 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  // Each window room gives the player its toggles.
+  game.rooms.bindWindows = [](kelvanor::Game& g) {
+    kelvanor::bindScreenToggles(g);
+  };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

@@ -232,6 +232,40 @@ TEST_F(ScreensOnGui, TheDeathPictureCoversTheTopLeftAndASecondReplacesTheFirst) 
   EXPECT_FALSE(events::eventManager->onSecond.hasHandler("PictureCheckGui"));
 }
 
+// The player's own operations reach the screens once the room has bound them, as the program
+// does: C twice, then the death.
+TEST_F(ScreensOnGui, ThePlayersTogglesAndItsDeathOpenTheScreens) {
+  startGui();
+  Player_Init start;
+  start.Groesse = 0.5f;
+  auto player = std::make_unique<Player>(start);
+  player->Kraft = 12;
+  game_.player = player.get();
+  player->toggleAttributeLeiste();  // not bound yet: nothing
+  EXPECT_EQ(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
+  bindScreenToggles(game_);
+  testing::internal::CaptureStdout();
+  player->toggleAttributeLeiste();
+  ASSERT_NE(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
+  player->toggleAttributeLeiste();
+  player->toggleHelpScreen();
+  player->toggleCredits();
+  player->toggleWorldMap();
+  player->toggleQuestLog();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "attribute leiste doesn't exist!\nattribute leiste exist!\nhelp screen doesn't exist!\n"
+            "credits doesn't exist!\nworld map doesn't exist!\nquest log doesn't exist!\n");
+  EXPECT_EQ(manager().windows.size(), 4u);
+  player->die();
+  EXPECT_TRUE(player->dead);
+  auto* picture = dynamic_cast<Picture*>(manager().findWindow("PICTURE"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->texture, "RIP.jpg");
+  EXPECT_NE(widget("Picture"), nullptr);
+  while (!manager().windows.empty()) manager().closeWindow(manager().windows.begin()->first);
+  game_.player = nullptr;
+}
+
 // Without a GUI (a game started without one) the toggles still register and close their windows.
 TEST_F(ScreensOnGui, WithoutAGuiNothingIsBuiltAndNothingBreaks) {
   for (const ScreenCase& c : kScreens) {
