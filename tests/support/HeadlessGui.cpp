@@ -133,6 +133,7 @@ class HeadlessGui::Render : public MyGUI::RenderManager {
     onResizeView(view_);
   }
   void registerShader(const std::string&, const std::string&, const std::string&) override {}
+  void frame(float seconds) { onFrameEvent(seconds); }
 
  private:
   MyGUI::IntSize view_;
@@ -210,6 +211,8 @@ HeadlessGui::HeadlessGui(int viewWidth, int viewHeight, std::vector<std::filesys
   gui_->initialise(coreFile);
   WindowManager::getInstance().gui = gui_;
 }
+
+void HeadlessGui::frame(float seconds) { render_->frame(seconds); }
 
 HeadlessGui::~HeadlessGui() {
   WindowManager& manager = WindowManager::getInstance();

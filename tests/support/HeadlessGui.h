@@ -28,6 +28,9 @@ class HeadlessGui {
 
   MyGUI::Gui* gui() const { return gui_; }
   void setViewSize(int width, int height);
+  // What a rendered frame does besides drawing: MyGUI frees the widgets destroyed since the
+  // last frame only then (until then each destruction searches all of them).
+  void frame(float seconds = 0.016f);
 
   // The lines of the log at level Warning, Error or Critical.
   std::vector<std::string> problemLines() const;
