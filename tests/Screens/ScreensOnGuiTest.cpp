@@ -53,10 +53,7 @@ class ScreensOnGui : public ::testing::Test {
  protected:
   void SetUp() override { Gui::WidgetWindow::closePauseMilliseconds = 0; }
   void TearDown() override {
-    if (!gui_) return;
-    std::vector<std::string> problems = gui_->problemLines();
-    gui_.reset();
-    for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
+    closeGuiReportingProblems(gui_);
     for (Quest* q : game_.quests) delete q;
     game_.quests.clear();
   }
@@ -232,26 +229,26 @@ TEST_F(ScreensOnGui, TheDeathPictureCoversTheTopLeftAndASecondReplacesTheFirst) 
   EXPECT_FALSE(events::eventManager->onSecond.hasHandler("PictureCheckGui"));
 }
 
-// The player's own operations reach the screens once the room has bound them, as the program
-// does: C twice, then the death.
-TEST_F(ScreensOnGui, ThePlayersTogglesAndItsDeathOpenTheScreens) {
+// The player's keys reach the screens once the room has bound them, as the program does: C
+// twice, the other four once, then the death.
+TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   startGui();
   Player_Init start;
   start.Groesse = 0.5f;
   auto player = std::make_unique<Player>(start);
   player->Kraft = 12;
+  player->sleep = [](uint32_t) {};
+  player->registerInput();
   game_.player = player.get();
-  player->toggleAttributeLeiste();  // not bound yet: nothing
+  auto hold = [](OIS::KeyCode key) { events::eventManager->onKeyHeld.fire(key, {}, {}); };
+  hold(OIS::KC_C);  // not bound yet: nothing
   EXPECT_EQ(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
   bindScreenToggles(game_);
   testing::internal::CaptureStdout();
-  player->toggleAttributeLeiste();
+  hold(OIS::KC_C);
   ASSERT_NE(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
-  player->toggleAttributeLeiste();
-  player->toggleHelpScreen();
-  player->toggleCredits();
-  player->toggleWorldMap();
-  player->toggleQuestLog();
+  hold(OIS::KC_C);
+  for (OIS::KeyCode key : {OIS::KC_F1, OIS::KC_F12, OIS::KC_M, OIS::KC_Q}) hold(key);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "attribute leiste doesn't exist!\nattribute leiste exist!\nhelp screen doesn't exist!\n"
             "credits doesn't exist!\nworld map doesn't exist!\nquest log doesn't exist!\n");

@@ -214,6 +214,13 @@ HeadlessGui::HeadlessGui(int viewWidth, int viewHeight, std::vector<std::filesys
 
 void HeadlessGui::frame(float seconds) { render_->frame(seconds); }
 
+void closeGuiReportingProblems(std::unique_ptr<HeadlessGui>& gui) {
+  if (!gui) return;
+  std::vector<std::string> problems = gui->problemLines();
+  gui.reset();
+  for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
+}
+
 HeadlessGui::~HeadlessGui() {
   WindowManager& manager = WindowManager::getInstance();
   while (!manager.windows.empty()) manager.closeWindow(manager.windows.begin()->first);

@@ -47,6 +47,10 @@ class HeadlessGui {
   MyGUI::Gui* gui_ = nullptr;
 };
 
+// Closes the GUI (with every window still open) and fails the test once for each warning or
+// error it logged. Nothing without a GUI.
+void closeGuiReportingProblems(std::unique_ptr<HeadlessGui>& gui);
+
 // The lines of a MyGUI log file at level Warning, Error or Critical.
 std::vector<std::string> myguiProblemLines(const std::filesystem::path& logFile);
 
