@@ -179,8 +179,9 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
     {
       Level level;
       int32_t counter = 0;
+      const CreatureServices services = engine().game.creatureServices();
       // Beside the centre, so that the sky dome stays as it is.
-      ASSERT_EQ(level.load(&engine().game, s.x, s.z, 0, 1, counter), 0);
+      ASSERT_EQ(level.load(&services, s.x, s.z, 0, 1, counter), 0);
       EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), missingMeshes(s));
       EXPECT_FALSE(level.bodies.empty());
       // Ground under the middle of the sector and near its corners.
@@ -194,7 +195,7 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
 }
 
 TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {
     SCOPED_TRACE(std::to_string(centre.x) + ", " + std::to_string(centre.z));
     ::testing::internal::CaptureStdout();
@@ -224,7 +225,7 @@ std::vector<physics::TriangleMesh> startGround(WorldManager& world) {
 }
 
 TEST_F(DemoSectors, GroundTilesMeetWithoutAStepAtTheirBorders) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   const std::vector<physics::TriangleMesh> tiles = startGround(world);
   // Heights of the vertices on tile borders, by their place (to a centimetre) and tile.
   std::map<std::pair<long, long>, std::vector<float>> border;
@@ -269,7 +270,7 @@ class Walker : public PhysicObject {
 };
 
 TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   startGround(world);
   // East from the meadow before it: the walk ends at the foot of the wall, well below its top.
   // The wall's line crosses z = 0 at x = 177; at walking pace 20 s would carry the walker 100 on.
@@ -367,7 +368,7 @@ TEST_F(DemoSectors, EveryArrivalStandsFree) {
   ASSERT_EQ(start.startSectorX, 1000);
   ASSERT_EQ(start.startSectorZ, 1000);
   const float radius = std::max(start.Breite / 2, 0.4f);
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   struct Centre {
     Sector sector;
     std::string name, key;
@@ -404,7 +405,7 @@ TEST_F(DemoSectors, EveryArrivalStandsFree) {
 // A model with a body of its own stays where the sector put it: a heavy one (no gravity) that
 // started inside the ground or another body would be pushed out and drift off for ever.
 TEST_F(DemoSectors, ModelsWithAMassStayWhereTheyStand) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {
     ::testing::internal::CaptureStdout();
     world.setCentre(centre.x, centre.z);
