@@ -4,8 +4,9 @@ cases.py (see kvgame.py)."""
 import sys
 import time
 
-from cases import started, check_clean_end
-from kvgame import GameSession, fail_unless, run_cases
+from cases import check_clean_end, save_now, started
+from gui_cases import BarLayout, expect_pattern
+from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cases
 
 # The sky alone: above the roofs and the trees about the horizon, left of the engine's frame
 # statistics.
@@ -57,8 +58,24 @@ def sky_through_the_day():
         check_clean_end(game, game.stop())
 
 
+def heading_at_start():
+    """Before the mouse has moved, the heading is the way the player faces: 180, away from the
+    camera behind it; the save (F2) and the status bar say so."""
+    folder = mirror_game_dir(ARTEFACTS / "heading_at_start-game", private=["Save"])
+    with GameSession("heading_at_start", game_dir=folder) as game:
+        started(game)
+        shot = game.screenshot("start")
+        layout = BarLayout(shot.width, shot.height)
+        shown = int(expect_pattern(shot, layout, BarLayout.HEADING, r"^Kurs: (-?\d+)$").group(1))
+        fail_unless(shown == 180, "the status bar shows the heading %d at the start, not 180" % shown)
+        saved = float(save_now(game, folder)["Kurs"])
+        fail_unless(abs(saved - 180) < 0.5, "the save holds the heading %.2f at the start, not 180" % saved)
+        check_clean_end(game, game.stop())
+
+
 CASES = {
     "sky_through_the_day": sky_through_the_day,
+    "heading_at_start": heading_at_start,
 }
 
 if __name__ == "__main__":
