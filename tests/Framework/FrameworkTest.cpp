@@ -35,75 +35,71 @@ TEST(OgreFramework, TheSkyHelpersRefuseWithoutTheirEngineObjects) {
   EXPECT_FALSE(framework.setSkyDome("Sky/Clouds", 5000, 10, 8));
 }
 
-TEST(OgreFramework, SetSkyDomeReportsAMissingMaterial) {
-  auto logs = std::make_unique<Ogre::LogManager>();
-  logs->createLog("engine.log", true, false, true);
-  auto root = std::make_unique<Ogre::Root>("", "", "");
-  auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-  Ogre::MaterialManager::getSingleton().initialise();
-  {
-    OgreFramework framework(nullptr);
-    framework.sceneManager = root->createSceneManager("DefaultSceneManager", "SkyDomeTest");
-    EXPECT_FALSE(framework.setSkyDome("NoSuchMaterial", 5000, 10, 8));
-    EXPECT_FALSE(framework.sceneManager->isSkyDomeEnabled());
-    Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
-    EXPECT_TRUE(framework.setSkyDome("TestSky", 5000, 10, 8));
-    EXPECT_TRUE(framework.sceneManager->isSkyDomeEnabled());
+// The framework on an engine without a render system: a root, buffers in memory and the
+// default material, and a scene manager of the framework's own.
+class HeadlessFramework : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    logs->createLog("engine.log", true, false, true);
+    Ogre::MaterialManager::getSingleton().initialise();
+    framework.sceneManager = root->createSceneManager("DefaultSceneManager", "HeadlessFramework");
+  }
+  void TearDown() override {
+    delete framework.sky;
+    framework.sky = nullptr;
     root->destroySceneManager(framework.sceneManager);
     framework.sceneManager = nullptr;
   }
-  root.reset();  // its meshes go back to the buffer manager
-  buffers.reset();
+
+  std::unique_ptr<Ogre::LogManager> logs = std::make_unique<Ogre::LogManager>();
+  // Before the root, so that it goes after it: the root's meshes go back to it.
+  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers =
+      std::make_unique<Ogre::DefaultHardwareBufferManager>();
+  std::unique_ptr<Ogre::Root> root = std::make_unique<Ogre::Root>("", "", "");
+  OgreFramework framework{nullptr};
+};
+
+TEST_F(HeadlessFramework, SetSkyDomeReportsAMissingMaterial) {
+  EXPECT_FALSE(framework.setSkyDome("NoSuchMaterial", 5000, 10, 8));
+  EXPECT_FALSE(framework.sceneManager->isSkyDomeEnabled());
+  Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
+  EXPECT_TRUE(framework.setSkyDome("TestSky", 5000, 10, 8));
+  EXPECT_TRUE(framework.sceneManager->isSkyDomeEnabled());
 }
 
 // A sector's dome and the sky on one scene, as the game has them: the dome goes first, then every
 // part of the sky (which blends over it), then the scenery.
-TEST(OgreFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
-  auto logs = std::make_unique<Ogre::LogManager>();
-  logs->createLog("engine.log", true, false, true);
-  auto root = std::make_unique<Ogre::Root>("", "", "");
-  auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-  Ogre::MaterialManager::getSingleton().initialise();
-  {
-    OgreFramework framework(nullptr);
-    framework.sceneManager = root->createSceneManager("DefaultSceneManager", "DrawOrderTest");
-    Ogre::SceneManager* scene = framework.sceneManager;
-    Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
-    ASSERT_TRUE(framework.setSkyDome("TestSky", 1000, 10, 8));
-    using kelvanor::sky::SkySystem;
-    framework.sky = new SkySystem(root.get(), scene,
-                                  SkySystem::SkyDome | SkySystem::Moon | SkySystem::Sun |
-                                      SkySystem::PointStarfield | SkySystem::Clouds);
-    framework.sky->update(0);
+TEST_F(HeadlessFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
+  Ogre::SceneManager* scene = framework.sceneManager;
+  Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
+  ASSERT_TRUE(framework.setSkyDome("TestSky", 1000, 10, 8));
+  using kelvanor::sky::SkySystem;
+  framework.sky = new SkySystem(root.get(), scene,
+                                SkySystem::SkyDome | SkySystem::Moon | SkySystem::Sun |
+                                    SkySystem::PointStarfield | SkySystem::Clouds);
+  framework.sky->update(0);
 
-    ASSERT_NE(scene->getSkyDomeNode(), nullptr);
-    ASSERT_GT(scene->getSkyDomeNode()->numAttachedObjects(), 0u);
-    Ogre::uint8 dome = 0;
-    for (Ogre::MovableObject* object : scene->getSkyDomeNode()->getAttachedObjects())
-      dome = std::max(dome, object->getRenderQueueGroup());
-    const Ogre::uint8 scenery =
-        scene->createEntity(kelvanor::test::buildMesh("DrawOrderGround", {kelvanor::test::upQuad(10)}))
-            ->getRenderQueueGroup();
+  ASSERT_NE(scene->getSkyDomeNode(), nullptr);
+  ASSERT_GT(scene->getSkyDomeNode()->numAttachedObjects(), 0u);
+  Ogre::uint8 dome = 0;
+  for (Ogre::MovableObject* object : scene->getSkyDomeNode()->getAttachedObjects())
+    dome = std::max(dome, object->getRenderQueueGroup());
+  const Ogre::uint8 scenery =
+      scene->createEntity(kelvanor::test::buildMesh("DrawOrderGround", {kelvanor::test::upQuad(10)}))
+          ->getRenderQueueGroup();
 
-    std::vector<std::string> parts;
-    for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
-      const auto* manual = static_cast<Ogre::ManualObject*>(object);
-      ASSERT_GT(manual->getNumSections(), 0u);
-      const std::string material = manual->getSection(0)->getMaterialName();
-      parts.push_back(material);
-      EXPECT_GT(object->getRenderQueueGroup(), dome) << material;
-      EXPECT_LT(object->getRenderQueueGroup(), scenery) << material;
-    }
-    std::sort(parts.begin(), parts.end());
-    EXPECT_EQ(parts, (std::vector<std::string>{"KelvanorSky/Clouds", "KelvanorSky/Dome", "KelvanorSky/MoonDisc",
-                                               "KelvanorSky/Stars", "KelvanorSky/SunDisc"}));
-    delete framework.sky;
-    framework.sky = nullptr;
-    root->destroySceneManager(scene);
-    framework.sceneManager = nullptr;
+  std::vector<std::string> parts;
+  for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
+    const auto* manual = static_cast<Ogre::ManualObject*>(object);
+    ASSERT_GT(manual->getNumSections(), 0u);
+    const std::string material = manual->getSection(0)->getMaterialName();
+    parts.push_back(material);
+    EXPECT_GT(object->getRenderQueueGroup(), dome) << material;
+    EXPECT_LT(object->getRenderQueueGroup(), scenery) << material;
   }
-  root.reset();
-  buffers.reset();
+  std::sort(parts.begin(), parts.end());
+  EXPECT_EQ(parts, (std::vector<std::string>{"KelvanorSky/Clouds", "KelvanorSky/Dome", "KelvanorSky/MoonDisc",
+                                             "KelvanorSky/Stars", "KelvanorSky/SunDisc"}));
 }
 
 }  // namespace

@@ -134,14 +134,17 @@ TEST_F(PlayerWorld, TheModelShowsTheWeaponOnlyWhileOneIsWorn) {
   EXPECT_TRUE(player->entity->getSubEntity("koerper")->isVisible());
   EXPECT_FALSE(weapon->isVisible()) << "no weapon at the start";
 
+  // The equipment window's way of taking it off: bonuses off, the slots rebuilt, bonuses on.
+  auto takeOffTheWeapon = [&] {
+    player->removeEquipmentBonuses();
+    delete player->Waffe;
+    player->Waffe = nullptr;
+    player->applyEquipmentBonuses();
+  };
   player->equipByName(player->Waffe, sword);
   ASSERT_NE(player->Waffe, nullptr);
   EXPECT_TRUE(weapon->isVisible());
-  // The equipment window's way: bonuses off, the slots rebuilt, bonuses on.
-  player->removeEquipmentBonuses();
-  delete player->Waffe;
-  player->Waffe = nullptr;
-  player->applyEquipmentBonuses();
+  takeOffTheWeapon();
   EXPECT_FALSE(weapon->isVisible());
   EXPECT_TRUE(player->entity->getSubEntity("koerper")->isVisible());
 
@@ -152,10 +155,7 @@ TEST_F(PlayerWorld, TheModelShowsTheWeaponOnlyWhileOneIsWorn) {
   saves.add(player.get(), L"Spieler");
   ASSERT_TRUE(saves.saveAll());
   EXPECT_TRUE(weapon->isVisible());
-  player->removeEquipmentBonuses();
-  delete player->Waffe;
-  player->Waffe = nullptr;
-  player->applyEquipmentBonuses();
+  takeOffTheWeapon();
   ASSERT_FALSE(weapon->isVisible());
   ASSERT_TRUE(saves.loadAll());
   EXPECT_NE(player->Waffe, nullptr);
