@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "OgreFramework/OgreFramework.h"
 #include "Sky/SkySystem.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestMeshes.h"
 
 using kelvanor::OgreFramework;
@@ -35,31 +34,10 @@ TEST(OgreFramework, TheSkyHelpersRefuseWithoutTheirEngineObjects) {
   EXPECT_FALSE(framework.setSkyDome("Sky/Clouds", 5000, 10, 8));
 }
 
-// The framework on an engine without a render system: a root, buffers in memory and the
-// default material, and a scene manager of the framework's own.
-class HeadlessFramework : public ::testing::Test {
- protected:
-  void SetUp() override {
-    logs->createLog("engine.log", true, false, true);
-    Ogre::MaterialManager::getSingleton().initialise();
-    framework.sceneManager = root->createSceneManager("DefaultSceneManager", "HeadlessFramework");
-  }
-  void TearDown() override {
-    delete framework.sky;
-    framework.sky = nullptr;
-    root->destroySceneManager(framework.sceneManager);
-    framework.sceneManager = nullptr;
-  }
-
-  std::unique_ptr<Ogre::LogManager> logs = std::make_unique<Ogre::LogManager>();
-  // Before the root, so that it goes after it: the root's meshes go back to it.
-  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers =
-      std::make_unique<Ogre::DefaultHardwareBufferManager>();
-  std::unique_ptr<Ogre::Root> root = std::make_unique<Ogre::Root>("", "", "");
-  OgreFramework framework{nullptr};
-};
-
-TEST_F(HeadlessFramework, SetSkyDomeReportsAMissingMaterial) {
+TEST(OgreFramework, SetSkyDomeReportsAMissingMaterial) {
+  kelvanor::test::HeadlessEngine engine(
+      kelvanor::test::EngineOptions().scene("SkyDomeTest").framework());
+  OgreFramework& framework = *engine.framework;
   EXPECT_FALSE(framework.setSkyDome("NoSuchMaterial", 5000, 10, 8));
   EXPECT_FALSE(framework.sceneManager->isSkyDomeEnabled());
   Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
@@ -69,12 +47,14 @@ TEST_F(HeadlessFramework, SetSkyDomeReportsAMissingMaterial) {
 
 // A sector's dome and the sky on one scene, as the game has them: the dome goes first, then every
 // part of the sky (which blends over it), then the scenery.
-TEST_F(HeadlessFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
+TEST(OgreFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
+  kelvanor::test::HeadlessEngine engine(kelvanor::test::EngineOptions().scene("DrawOrderTest").framework());
+  OgreFramework& framework = *engine.framework;
   Ogre::SceneManager* scene = framework.sceneManager;
   Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
   ASSERT_TRUE(framework.setSkyDome("TestSky", 1000, 10, 8));
   using kelvanor::sky::SkySystem;
-  framework.sky = new SkySystem(root.get(), scene,
+  framework.sky = new SkySystem(engine.root.get(), scene,
                                 SkySystem::SkyDome | SkySystem::Moon | SkySystem::Sun |
                                     SkySystem::PointStarfield | SkySystem::Clouds);
   framework.sky->update(0);
