@@ -166,9 +166,13 @@ void Player::attack() {
 }
 
 void Player::interact() {
-  openDialog();
-  toggleKiste();
-  toggleLeiche();
+  // One press opens or closes one window: a chest closed by it does not make way for a corpse.
+  WindowManager& windows = WindowManager::getInstance();
+  for (void (Player::*toggle)() : {&Player::openDialog, &Player::toggleKiste, &Player::toggleLeiche}) {
+    const std::string before = windows.modalWindow;
+    (this->*toggle)();
+    if (windows.modalWindow != before) break;
+  }
   if (services && services->world) {
     const Ogre::Vector3 p = getPosition();
     if (const auto target = services->world->findElevator(p.x, p.y, p.z)) setPosition(*target);
@@ -185,12 +189,17 @@ void Player::rotate(const Ogre::Quaternion& cameraOrientation) {
   node->setOrientation(q);
   node->rotate(Ogre::Vector3(0, 0.1f, 0), Ogre::Radian(Ogre::Math::PI));
 
+  Kurs = headingOf(node->getOrientation());
+}
+
+float headingOf(const Ogre::Quaternion& orientation) {
   Ogre::Matrix3 m;
-  node->getOrientation().ToRotationMatrix(m);
+  orientation.ToRotationMatrix(m);
   Ogre::Radian x, y, z;
   m.ToEulerAnglesXYZ(x, y, z);
-  Kurs = x.valueDegrees() < -100 ? y.valueDegrees() + 180 : -y.valueDegrees();
-  if (Kurs < 0) Kurs += 360;
+  float heading = x.valueDegrees() < -100 ? y.valueDegrees() + 180 : -y.valueDegrees();
+  if (heading < 0) heading += 360;
+  return heading;
 }
 
 void Player::egoView(float cameraDistance) {

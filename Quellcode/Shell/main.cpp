@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "Base/Logbuch.h"
+#include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
 #include "Scripting/GameScriptWorld.h"
 #include "Scripting/ScriptEngine.h"
@@ -15,6 +17,11 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  // Each window room gives the player its toggles.
+  game.rooms.bindWindows = [](kelvanor::Game& g) {
+    kelvanor::bindItemWindows(g);
+    kelvanor::bindScreenToggles(g);
+  };
   game.rooms.makeScriptEngine = Scripting::makeGameScriptEngine;
   if (game.init()) game.run();
   game.shutdown();
