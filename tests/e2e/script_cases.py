@@ -35,10 +35,7 @@ def lene_at_the_well(game):
 
 
 def face(game, folder, heading):
-    """Turns the player with the mouse until its heading lies within 20 degrees of `heading`. The
-    view follows the heading from the first turn on."""
-    game.x("xdotool", "mousemove_relative", "--", "100", "0")
-    time.sleep(0.5)
+    """Turns the player with the mouse until its heading lies within 20 degrees of `heading`."""
     for _ in range(24):
         now = float(save_now(game, folder)["Kurs"])
         off = (heading - now + 540) % 360 - 180
