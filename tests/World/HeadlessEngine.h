@@ -73,6 +73,8 @@ class HeadlessEngine {
     Ogre::Log* log = logs->createLog("world-engine.log", true, false, true);
     log->addListener(&logLines);
     root = std::make_unique<Ogre::Root>("", "", "");
+    // Images (the grass's density maps) are read through the game's codec plug-in.
+    root->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
     buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
     // Textures that are never drawn, so that material scripts can name theirs.
     textures = std::make_unique<Ogre::DefaultTextureManager>();
