@@ -1,14 +1,12 @@
-// The demo world's vegetation on an engine without a window: one crossing into the densest row
-// (forest sectors with their scattered models load, a meadow's grass is built), building one
-// sector's grass layer over −130 … 130, and the per-frame update of nine grass layers. All of it
-// runs on the main thread inside a frame of 16.7 ms.
+// The demo world's grass on an engine without a window: building one sector's grass layer over
+// −130 … 130, and the per-frame update of nine grass layers. Both run on the main thread inside
+// a frame of 16.7 ms (the crossing with its scatter and grass: worldCrossing.cpp).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "Grass/GrassPages.h"
-#include "Player/PhysicObject.h"
 #include "World/HeadlessEngine.h"
 #include "World/Level.h"
 #include "World/LevelScatter.h"
@@ -16,16 +14,7 @@
 
 namespace {
 
-using kelvanor::Level;
 using kelvanor::WorldManager;
-
-class Walker : public kelvanor::PhysicObject {
- public:
-  Walker() : PhysicObject(kelvanor::RayCast(), kelvanor::FrameTime()) {}
-  Ogre::Vector3 getPosition() const override { return position; }
-  void setPosition(const Ogre::Vector3& p) override { position = p; }
-  Ogre::Vector3 position = Ogre::Vector3::ZERO;
-};
 
 kelvanor::test::HeadlessEngine& engine() {
   static kelvanor::test::HeadlessEngine instance;
@@ -44,40 +33,6 @@ struct InGame {
     }
   }
 };
-
-std::size_t blades(const Level& level) {
-  std::size_t n = 0;
-  for (kelvanor::SectorGrass* g : level.grass)
-    if (auto* pages = kelvanor::sectorGrassPages(g)) n += pages->blades().size();
-  return n;
-}
-
-// From the village east into the meadow 1001,1000: the forest column 1002 loads with its
-// scattered trees and rocks, the meadow's grass is built. Then back west the same way (the
-// forest column 998 and the village's meadow), which counts as a crossing too.
-void BM_CrossingIntoTheDensestRow(benchmark::State& state) {
-  static InGame inGame;
-  Walker walker;
-  WorldManager world(engine().game.creatureServices());
-  world.player = &walker;
-  world.setCentre(1000, 1000);
-  bool east = true;
-  std::size_t entities = 0, grass = 0;
-  for (auto _ : state) {
-    walker.position = Ogre::Vector3(east ? 110.5f : -110.5f, 0, 0);
-    world.update();
-    east = !east;
-    state.PauseTiming();
-    entities = 0;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) entities += world.level(i, j)->entities.size();
-    grass = blades(*world.level(1, 1));
-    state.ResumeTiming();
-  }
-  state.counters["entities"] = static_cast<double>(entities);
-  state.counters["blades"] = static_cast<double>(grass);
-}
-BENCHMARK(BM_CrossingIntoTheDensestRow)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 
 // All pages of the meadow east of the village, as its activation builds them.
 void BM_OneSectorsGrass(benchmark::State& state) {

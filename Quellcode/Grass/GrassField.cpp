@@ -135,7 +135,7 @@ std::vector<Blade> pageBlades(const Bounds& page, int candidates, const DensityM
     b.height = lerp(sizes.minHeight, sizes.maxHeight, size);
     b.yaw = turn * 3.14159265f;  // crossed quads repeat after half a turn
     // The shade follows the size: taller tufts a little lighter.
-    b.shade = 0.75f + 0.25f * size;
+    b.shade = 0.85f + 0.15f * size;
     blades.push_back(b);
   }
   return blades;

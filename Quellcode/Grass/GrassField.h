@@ -72,7 +72,7 @@ struct Blade {
   float x = 0, y = 0, z = 0;  // foot, world units
   float width = 0, height = 0;
   float yaw = 0;    // radians, turn of the crossed quads
-  float shade = 1;  // brightness 0.75 … 1, so that the meadow is not one flat colour
+  float shade = 1;  // brightness 0.85 … 1, so that the meadow is not one flat colour
 };
 
 // The ground height at world (x, z); nothing where there is no ground (no blade grows there).

@@ -25,7 +25,7 @@ void bladeCorners(const Blade& blade, GrassVertex* out) {
   const float top = blade.y + blade.height;
   const float c = std::cos(blade.yaw), s = std::sin(blade.yaw);
   const float dirs[2][2] = {{c, s}, {-s, c}};
-  const uint8_t light = byte(blade.shade), dark = byte(blade.shade * 0.7f);
+  const uint8_t light = byte(blade.shade), dark = byte(blade.shade * 0.8f);
   const float phase = blade.x + blade.z;
   for (int q = 0; q < 2; ++q) {
     const float dx = dirs[q][0] * half, dz = dirs[q][1] * half;

@@ -19,12 +19,14 @@ constexpr double TwoPi = 6.283185307179586;
 
 // Sway: the tops swing on two sines whose phase runs with time and spreads over the ground;
 // fade: by distance to the camera, in transparency (alpha rejection drops the faint ones) or
-// in height. Fog needs the distance from the vertex program.
+// in height; light: as on flat ground (the scene's ambient light and the sun from above). Fog
+// needs the distance from the vertex program.
 const char* const ProgramSource = R"(#version 120
 uniform mat4 worldViewProj;
 uniform vec4 cameraPosition;
 uniform vec4 sway;   // length, phase now, distribution, on
 uniform vec4 fade;   // start, end, by transparency, by height
+uniform vec4 light;
 void main() {
   vec4 p = gl_Vertex;
   float top = gl_MultiTexCoord1.x;
@@ -37,6 +39,7 @@ void main() {
   }
   gl_Position = worldViewProj * p;
   vec4 colour = gl_Color;
+  colour.rgb *= min(light.rgb, vec3(1.0));
   colour.a *= 1.0 - far * fade.z;
   gl_FrontColor = colour;
   gl_TexCoord[0] = gl_MultiTexCoord0;
@@ -139,7 +142,8 @@ bool GrassLayer::setDensityMap(const std::string& file, const std::string& group
   return !mapFailed_;
 }
 
-void GrassLayer::updateProgram(const Ogre::Vector3& camera, float range, double seconds) {
+void GrassLayer::updateProgram(const Ogre::Vector3& camera, const Ogre::ColourValue& light, float range,
+                               double seconds) {
   if (!programmed_) return;
   const bool byAlpha = settings_.fade != FadeTechnique::Grow;  // the default fades by transparency
   const bool byHeight = settings_.fade == FadeTechnique::Grow || settings_.fade == FadeTechnique::AlphaGrow;
@@ -149,6 +153,7 @@ void GrassLayer::updateProgram(const Ogre::Vector3& camera, float range, double 
                            settings_.animated ? 1.0f : 0.0f);
   const Ogre::Vector4 fade(range * FadeStart, range, byAlpha ? 1.0f : 0.0f, byHeight ? 1.0f : 0.0f);
   const Ogre::Vector4 eye(camera.x, camera.y, camera.z, 1);
+  const Ogre::Vector4 lit(light.r, light.g, light.b, 1);
   for (Ogre::Technique* technique : drawMaterial_->getTechniques())
     for (Ogre::Pass* pass : technique->getPasses()) {
       if (!pass->hasVertexProgram()) continue;
@@ -156,6 +161,7 @@ void GrassLayer::updateProgram(const Ogre::Vector3& camera, float range, double 
       params->setNamedConstant("cameraPosition", eye);
       params->setNamedConstant("sway", sway);
       params->setNamedConstant("fade", fade);
+      params->setNamedConstant("light", lit);
     }
 }
 
@@ -313,7 +319,19 @@ void GrassPages::update() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   const Ogre::Vector3 eye = camera_ ? camera_->getDerivedPosition() : Ogre::Vector3::ZERO;
-  for (const std::unique_ptr<GrassLayer>& layer : layers_) layer->updateProgram(eye, range_, seconds);
+  const Ogre::ColourValue light = groundLight();
+  for (const std::unique_ptr<GrassLayer>& layer : layers_) layer->updateProgram(eye, light, range_, seconds);
+}
+
+Ogre::ColourValue GrassPages::groundLight() const {
+  // What lights flat ground: the ambient light and each directional light from above.
+  Ogre::ColourValue light = scene_->getAmbientLight();
+  for (const auto& [name, object] : scene_->getMovableObjects("Light")) {
+    const auto* l = static_cast<const Ogre::Light*>(object);
+    if (l->getType() != Ogre::Light::LT_DIRECTIONAL || !l->isVisible()) continue;
+    light += l->getDiffuseColour() * std::max(0.0f, -l->getDerivedDirection().y);
+  }
+  return light;
 }
 
 std::size_t GrassPages::shownPageCount() const {

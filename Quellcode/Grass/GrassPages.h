@@ -8,6 +8,7 @@
 // of it: the caller asks for that whenever the ground under the area has changed. A hidden
 // manager builds nothing and keeps no pages: what it was asked to preload, or showed before it
 // was hidden, it builds when it is shown.
+#include <OgreColourValue.h>
 #include <OgreHardwareIndexBuffer.h>
 #include <OgreMaterial.h>
 #include <OgreVector.h>
@@ -77,7 +78,7 @@ class GrassLayer {
   friend class GrassPages;
   GrassLayer(GrassPages& owner, Ogre::MaterialPtr material, std::size_t index);
   // Sway, fade, camera and time for the program; nothing without it.
-  void updateProgram(const Ogre::Vector3& camera, float range, double seconds);
+  void updateProgram(const Ogre::Vector3& camera, const Ogre::ColourValue& light, float range, double seconds);
 
   GrassPages& owner_;
   std::size_t index_;
@@ -130,6 +131,7 @@ class GrassPages {
   void logBuild() const;
   void buildPage(const PageGrid& grid, int column, int row);
   void placeShown();
+  Ogre::ColourValue groundLight() const;
   // Indices of at least this many blades, shared by every page (their pattern is the same).
   const Ogre::HardwareIndexBufferSharedPtr& indicesFor(std::size_t blades);
 

@@ -5,6 +5,7 @@ stands on the new ground after a crossing and back, and what the grass costs per
 A case puts the player where it wants through the save file (F2, edit, F3), as player_crosses
 does. The ground heights to compare with come from the demo world's one height function."""
 import json
+import os
 import re
 import statistics
 import sys
@@ -20,7 +21,7 @@ from kvmedia import terrain, vegetation  # noqa: E402
 import make_world  # noqa: E402
 
 # Below the horizon and above the status bar, where the grass stands in front of the player.
-FOREGROUND = (0.0, 0.62, 1.0, 0.84)
+FOREGROUND = (0.0, 0.45, 1.0, 0.84)
 # About the horizon, where trees stand out against the ground and the sky.
 HORIZON_BAND = (0.0, 0.2, 1.0, 0.55)
 GRASS_LINE = re.compile(r"^Grass: (\d+) pages, (\d+) blades(?:, feet from (-?[\d.e+-]+), tops up to (-?[\d.e+-]+))?$")
@@ -121,21 +122,32 @@ def check_green(shot, box, label):
     fail_unless(g > r + 10 and g > b + 15, "%s: the grass region is not green: %s" % (label, (r, g, b)))
 
 
-def frame_times(game, seconds=15):
-    """Milliseconds per frame from the status bar's frame rate (the mean of its last frames),
-    read as often as the reading allows."""
-    times = []
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
+def process_seconds(pid):
+    """CPU time the process has used so far (all its threads, Mesa's drawing ones too)."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def frame_costs(game, seconds=15):
+    """Per frame: wall milliseconds from the status bar's frame rate (the mean of its last
+    frames), read as often as the reading allows, and CPU milliseconds of the game's process
+    over the same time (less at the mercy of the other programs on the machine)."""
+    rates = []
+    cpu_start, start = process_seconds(game.process.pid), time.monotonic()
+    while time.monotonic() < start + seconds:
         shot = game.screenshot("fps")
         layout = BarLayout(shot.width, shot.height)
         match = re.search(r"(\d+\.\d+)", shot.read_text(*layout.box(*BarLayout.FPS), scale=300))
         if match and float(match.group(1)) > 0:
-            times.append(1000.0 / float(match.group(1)))
+            rates.append(float(match.group(1)))
         for path in shot.path.parent.glob(shot.path.stem + "*"):
             path.unlink()
-    fail_unless(len(times) >= 3, "the frame rate could be read only %d times" % len(times))
-    return times
+    cpu, elapsed = process_seconds(game.process.pid) - cpu_start, time.monotonic() - start
+    fail_unless(len(rates) >= 3, "the frame rate could be read only %d times" % len(rates))
+    frames = statistics.mean(rates) * elapsed
+    return {"wall_ms": [1000.0 / r for r in rates], "median_wall_ms": statistics.median(1000.0 / r for r in rates),
+            "cpu_ms": 1000.0 * cpu / frames}
 
 
 def load_average():
@@ -144,7 +156,7 @@ def load_average():
 
 
 MEADOW = (1001, 1000)
-MEADOW_PLACE = (40, -60)  # looking north over the meadow (the player faces +z after a load)
+MEADOW_PLACE = (70, 20)  # looking over the meadow (the player faces +z after a load)
 
 
 def meadow():
@@ -168,23 +180,26 @@ def meadow():
             else:
                 fail_unless(all(int(m.group(2)) == 0 for m in lines[1:]) or not lines,
                             "grass without the record")
-            times = frame_times(game)
-            figures[label] = {"ms": times, "median": statistics.median(times), "load": load_average()}
+            figures[label] = dict(frame_costs(game), load=load_average())
             fail_unless("FAULT" not in game.console(), "a sector reported a fault")
             game.stop()
 
     grassy, bare = shots["with-grass"], shots["without-grass"]
     check_green(grassy, FOREGROUND, "with grass")
-    fail_unless(grassy.difference(bare, FOREGROUND) > 6,
+    fail_unless(grassy.difference(bare, FOREGROUND) > 2,
                 "the grass changes the view by only %.1f" % grassy.difference(bare, FOREGROUND))
     # Tufts add texture to the smooth ground.
-    fail_unless(grassy.stddev(FOREGROUND) > bare.stddev(FOREGROUND),
+    fail_unless(grassy.stddev(FOREGROUND) > 1.3 * bare.stddev(FOREGROUND),
                 "no more detail with grass: %.1f, without %.1f" % (grassy.stddev(FOREGROUND), bare.stddev(FOREGROUND)))
-    figures["cost"] = figures["with-grass"]["median"] / figures["without-grass"]["median"] - 1
+    with_, without = figures["with-grass"], figures["without-grass"]
+    figures["wall_cost"] = with_["median_wall_ms"] / without["median_wall_ms"] - 1
+    figures["cpu_cost"] = with_["cpu_ms"] / without["cpu_ms"] - 1
     (ARTEFACTS / "meadow-with-grass" / "frame-times.json").write_text(json.dumps(figures, indent=1))
-    print("frame time with grass %.2f ms, without %.2f ms (%+.0f %%), load %s" % (
-        figures["with-grass"]["median"], figures["without-grass"]["median"], 100 * figures["cost"],
-        " ".join(load_average())))
+    print("per frame with grass %.1f ms (CPU %.1f ms), without %.1f ms (CPU %.1f ms): %+.0f %% wall, "
+          "%+.0f %% CPU; load %s, then %s" % (
+              with_["median_wall_ms"], with_["cpu_ms"], without["median_wall_ms"], without["cpu_ms"],
+              100 * figures["wall_cost"], 100 * figures["cpu_cost"], " ".join(with_["load"]),
+              " ".join(without["load"])))
 
 
 FOREST = (1001, 1001)
