@@ -155,46 +155,55 @@ def load_average():
         return f.read().split()[:3]
 
 
+def with_and_without(name, sector, keyword, place, look):
+    """The same view twice: as the demo world has it, and with the sector's records of the
+    keyword dropped. look(game, label) runs once the player stands there ("with", "without");
+    its results come back by label. Every sector must load without a fault."""
+    results = {}
+    for label, edits in (("with", {}), ("without", {sector_path(*sector): without_records(keyword)})):
+        folder = mirror_game_dir(ARTEFACTS / ("%s-%s-game" % (name, label)), private=["Save"], edits=edits)
+        with GameSession("%s-%s" % (name, label), game_dir=folder) as game:
+            started(game)
+            go_to(game, folder, sector, place)
+            results[label] = look(game, label)
+            fail_unless("FAULT" not in game.console(), "a sector reported a fault")
+            log = game.game_file("LOGBUCH.log") or ""
+            fail_unless("#ERROR" not in log, "the log book has errors:\n" + log)
+            game.stop()
+    return results
+
+
 MEADOW = (1001, 1000)
 MEADOW_PLACE = (70, 20)  # looking over the meadow (the player faces +z after a load)
 
 
 def meadow():
     """On the meadow east of the village: grass in front of the player, green, on the ground;
-    without the grass record the same view is bare ground. Both views' frame times go to
-    frame-times.json in the artefacts (the figure for the grass's cost per frame)."""
-    figures = {}
-    shots = {}
-    for label, edits in (("with-grass", {}),
-                         ("without-grass", {sector_path(*MEADOW): without_records("AGGREGATION2D")})):
-        folder = mirror_game_dir(ARTEFACTS / ("meadow-%s-game" % label), private=["Save"], edits=edits)
-        with GameSession("meadow-" + label, game_dir=folder) as game:
-            started(game)
-            go_to(game, folder, MEADOW, MEADOW_PLACE)
-            shots[label] = game.screenshot("meadow")
-            lines = grass_lines(game)
-            if label == "with-grass":
-                fail_unless(lines, "no grass was built")
-                check_grass_on_ground(lines[-1], MEADOW, "the meadow")
-                fail_unless(int(lines[-1].group(2)) > 1000, "only %s blades" % lines[-1].group(2))
-            else:
-                fail_unless(all(int(m.group(2)) == 0 for m in lines[1:]) or not lines,
-                            "grass without the record")
-            figures[label] = dict(frame_costs(game), load=load_average())
-            fail_unless("FAULT" not in game.console(), "a sector reported a fault")
-            game.stop()
+    without the grass record the same view is bare ground. Both views' costs per frame go to
+    frame-times.json in the artefacts (the figure for what the grass costs)."""
+    def look(game, label):
+        shot = game.screenshot("meadow")
+        lines = grass_lines(game)
+        if label == "with":
+            fail_unless(lines, "no grass was built")
+            check_grass_on_ground(lines[-1], MEADOW, "the meadow")
+            fail_unless(int(lines[-1].group(2)) > 1000, "only %s blades" % lines[-1].group(2))
+        else:
+            fail_unless(not lines or all(int(m.group(2)) == 0 for m in lines[1:]), "grass without the record")
+        return shot, dict(frame_costs(game), load=load_average())
 
-    grassy, bare = shots["with-grass"], shots["without-grass"]
+    views = with_and_without("meadow", MEADOW, "AGGREGATION2D", MEADOW_PLACE, look)
+    (grassy, with_), (bare, without) = views["with"], views["without"]
     check_green(grassy, FOREGROUND, "with grass")
     fail_unless(grassy.difference(bare, FOREGROUND) > 2,
                 "the grass changes the view by only %.1f" % grassy.difference(bare, FOREGROUND))
     # Tufts add texture to the smooth ground.
     fail_unless(grassy.stddev(FOREGROUND) > 1.3 * bare.stddev(FOREGROUND),
                 "no more detail with grass: %.1f, without %.1f" % (grassy.stddev(FOREGROUND), bare.stddev(FOREGROUND)))
-    with_, without = figures["with-grass"], figures["without-grass"]
-    figures["wall_cost"] = with_["median_wall_ms"] / without["median_wall_ms"] - 1
-    figures["cpu_cost"] = with_["cpu_ms"] / without["cpu_ms"] - 1
-    (ARTEFACTS / "meadow-with-grass" / "frame-times.json").write_text(json.dumps(figures, indent=1))
+    figures = {"with": with_, "without": without,
+               "wall_cost": with_["median_wall_ms"] / without["median_wall_ms"] - 1,
+               "cpu_cost": with_["cpu_ms"] / without["cpu_ms"] - 1}
+    (ARTEFACTS / "meadow-with" / "frame-times.json").write_text(json.dumps(figures, indent=1))
     print("per frame with grass %.1f ms (CPU %.1f ms), without %.1f ms (CPU %.1f ms): %+.0f %% wall, "
           "%+.0f %% CPU; load %s, then %s" % (
               with_["median_wall_ms"], with_["cpu_ms"], without["median_wall_ms"], without["cpu_ms"],
@@ -209,27 +218,15 @@ FOREST_PLACE = (0, -40)
 def forest():
     """In a forest sector: its scattered trees and rocks stand about the horizon; without the
     scatter records the same view has far fewer."""
-    shots = {}
-    for label, edits in (("with-scatter", {}),
-                         ("without-scatter", {sector_path(*FOREST): without_records("AGGREGATION3D")})):
-        folder = mirror_game_dir(ARTEFACTS / ("forest-%s-game" % label), private=["Save"], edits=edits)
-        with GameSession("forest-" + label, game_dir=folder) as game:
-            started(game)
-            go_to(game, folder, FOREST, FOREST_PLACE)
-            shots[label] = game.screenshot("forest")
-            fail_unless("FAULT" not in game.console(), "a sector reported a fault")
-            log = game.game_file("LOGBUCH.log") or ""
-            fail_unless("#ERROR" not in log, "the log book has errors:\n" + log)
-            game.stop()
-
-    def woody(shot):
+    def woody(game, label):
         # What is neither sky (blue on top) nor lit meadow: trunks, needles, rock.
-        samples = list(shot.samples(HORIZON_BAND))
+        samples = list(game.screenshot("forest").samples(HORIZON_BAND))
         dark = [p for p in samples if not (p[2] >= p[1] and p[2] >= p[0]) and sum(p) < 330]
         return len(dark) / len(samples)
 
-    trees, bare = woody(shots["with-scatter"]), woody(shots["without-scatter"])
-    fail_unless(trees > bare + 0.05, "the forest shows no more trees: %.2f of the band, without %.2f" % (trees, bare))
+    share = with_and_without("forest", FOREST, "AGGREGATION3D", FOREST_PLACE, woody)
+    fail_unless(share["with"] > share["without"] + 0.05,
+                "the forest shows no more trees: %.2f of the band, without %.2f" % (share["with"], share["without"]))
 
 
 def grass_crossing():
@@ -239,23 +236,19 @@ def grass_crossing():
     with GameSession("grass_crossing", game_dir=folder) as game:
         started(game)
         go_to(game, folder, (1000, 1000), (60, 96))
-        built = len(grass_lines(game))
         check_grass_on_ground(grass_lines(game)[-1], (1000, 1000), "before the crossing")
 
-        game.hold_key("w", 3)
-        wait_until(lambda: len(grass_lines(game)) > built, 20, "the new centre's grass")
-        time.sleep(1)
-        fail_unless(save_now(game, folder)["SektorZ"] == "1001.000000", "the player did not cross")
-        check_grass_on_ground(grass_lines(game)[-1], (1000, 1001), "after the crossing")
-        check_green(game.screenshot("over-the-border"), FOREGROUND, "after the crossing")
-        built = len(grass_lines(game))
-
-        game.hold_key("s", 6)
-        wait_until(lambda: len(grass_lines(game)) > built, 20, "the village's grass again")
-        time.sleep(1)
-        fail_unless(save_now(game, folder)["SektorZ"] == "1000.000000", "the player did not come back")
-        check_grass_on_ground(grass_lines(game)[-1], (1000, 1000), "back again")
-        check_green(game.screenshot("back"), FOREGROUND, "back again")
+        # North for 3 s over the border (at z = 110), then south for 6 s back over it.
+        for key, seconds, sector, label in (("w", 3, (1000, 1001), "over-the-border"),
+                                            ("s", 6, (1000, 1000), "back")):
+            built = len(grass_lines(game))
+            game.hold_key(key, seconds)
+            wait_until(lambda: len(grass_lines(game)) > built, 20, "the new centre's grass (%s)" % label)
+            time.sleep(1)
+            fail_unless(save_now(game, folder)["SektorZ"] == "%d.000000" % sector[1],
+                        "%s: the player is not in sector %s" % (label, sector))
+            check_grass_on_ground(grass_lines(game)[-1], sector, label)
+            check_green(game.screenshot(label), FOREGROUND, label)
         lines = game.console_lines()
         fail_unless(not any("FAULT" in l for l in lines), "a sector reported a fault")
         game.stop()
