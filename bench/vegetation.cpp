@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Grass/GrassPages.h"
-#include "World/HeadlessEngine.h"
+#include "support/HeadlessEngine.h"
 #include "World/Level.h"
 #include "World/LevelScatter.h"
 #include "World/WorldManager.h"

@@ -11,8 +11,8 @@
 
 #include "Physics/ShapeCache.h"
 #include "Player/PhysicObject.h"
-#include "World/HeadlessEngine.h"
 #include "World/Level.h"
+#include "support/HeadlessEngine.h"
 #include "World/WorldManager.h"
 
 namespace {

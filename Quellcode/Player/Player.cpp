@@ -199,7 +199,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   const bool writing = e.isWriting();
   const std::array<Item**, 17> slot = slots();
 
-  // 1. The file names of everything carried and worn.
+  // The file names of everything carried and worn.
   std::vector<std::wstring> names;
   names.reserve(backpack.size());
   for (Item* item : backpack) names.push_back(item->definitionName);
@@ -208,7 +208,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     if (*slot[i]) slotNames[i] = (*slot[i])->definitionName;
   }
 
-  // 2. Every item goes. A save keeps the old ones aside: an item whose file has gone since it
+  // Every item goes. A save keeps the old ones aside: an item whose file has gone since it
   //    was loaded stays with the player instead of vanishing from the game.
   std::vector<Item*> oldBackpack(backpack.size(), nullptr);
   for (std::size_t i = backpack.size(); i-- > 0;) {
@@ -229,12 +229,12 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
       delete item;
   }
 
-  // 3.–5.
+  // The creature values, the backpack's and the slots' file names.
   Lebewesen::serialize(e);
   e.exchange(names, L"Itemliste", 0);
   for (std::size_t i = 0; i < slot.size(); ++i) e.exchange(slotNames[i], slotKeys[i]);
 
-  // 6. The backpack again, from the files.
+  // The backpack again, from the files.
   for (std::size_t i = 0; i < names.size(); ++i) {
     Item* item = loadByName(names[i]);
     if (!item && writing && i < oldBackpack.size()) std::swap(item, oldBackpack[i]);
@@ -242,7 +242,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     backpack.push_back(item);
     addWeight(item);
   }
-  // 7. The slots again, from the files.
+  // The slots again, from the files.
   for (std::size_t i = 0; i < slot.size(); ++i) {
     equipByName(*slot[i], slotNames[i]);
     if (!*slot[i] && oldSlots[i]) {
@@ -255,14 +255,14 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   for (Item* item : oldSlots) delete item;
   updateDerivedStats();
 
-  // 8. Loading puts the player a little below the saved place; the re-centring lifts it back.
+  // Loading puts the player a little below the saved place; the re-centring lifts it back.
   Ogre::Vector3 p = getPosition();
   e.exchange(p.x, L"PositionX");
   e.exchange(p.y, L"PositionY");
   e.exchange(p.z, L"PositionZ");
   if (!writing) setPosition(Ogre::Vector3(p.x, p.y - LoadLowering, p.z));
 
-  // 9.
+  // Heading, experience and death.
   e.exchange(Kurs, L"Kurs");
   e.exchange(EP, L"EP");
   e.exchange(EPMax, L"EPMax");
@@ -270,7 +270,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   // The creatures and the main loop look at the state, not at the flag.
   if (!writing) state = dead ? 2 : 1;
 
-  // 10. The game clock, and the sky's clock with it.
+  // The game clock, and the sky's clock with it.
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   float noClock[6] = {0, 0, 0, 0, 0, 0};
   float* clock[6] = {&noClock[0], &noClock[1], &noClock[2],
@@ -294,7 +294,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     framework->setSkyToClock();
   }
 
-  // 11. The sector: loading re-centres the world on it, which lifts the player by 5 again.
+  // The sector: loading re-centres the world on it, which lifts the player by 5 again.
   WorldManager* world = services ? services->world : nullptr;
   float sectorX = writing && world ? static_cast<float>(world->getCentreX()) : 0.0f;
   float sectorZ = writing && world ? static_cast<float>(world->getCentreZ()) : 0.0f;

@@ -1,5 +1,6 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
+#include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
@@ -9,6 +10,7 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindItemWindows(g); };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

@@ -18,6 +18,7 @@
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/Body.h"
 #include "World/ScriptScheduleEntry.h"
+#include "World/WorldManager.h"
 #include "Sound/SoundManager.h"
 
 namespace kelvanor {
@@ -178,9 +179,15 @@ void Level::update() {
   }
 
   const float frameTime = services ? frameSeconds(services->frameTime) : 0.0f;
+  // A corpse whose loot is shown goes only after its window, which closes first.
+  const bool shownCorpseEnds = std::any_of(corpses.begin(), corpses.end(), [frameTime](const Corpse* c) {
+    return c->shown && c->elapsed + frameTime > CorpseSeconds;
+  });
+  if (shownCorpseEnds) WorldManager::closeItemWindows();
   for (std::size_t i = 0; i < corpses.size(); ++i) {
     Corpse* corpse = corpses[i];
     corpse->elapsed += frameTime;
+    if (corpse->shown) continue;
     if (!(corpse->elapsed > CorpseSeconds)) continue;
     auto at = std::find(figures.begin(), figures.end(), corpse->figur);
     if (at == figures.end()) continue;
@@ -289,12 +296,12 @@ bool Level::removeModel(const std::string& name) {
 }
 
 void Level::unload() {
-  // 1. The bodies, before the nodes they follow (shapes still being built are waited for).
+  // The bodies, before the nodes they follow (shapes still being built are waited for).
   pendingBodies.clear();
   for (physics::Body* body : bodies) delete body;
   bodies.clear();
 
-  // 2., 3. Entities and lights, each with the node it hangs on (asked now: a node with two
+  // Entities and lights, each with the node it hangs on (asked now: a node with two
   // objects went with the first).
   auto releaseNode = [this](Ogre::SceneNode* node) {
     if (!node || isRootNode(node)) return;
@@ -315,18 +322,18 @@ void Level::unload() {
   for (Ogre::SceneNode* node : nodes) node->getCreator()->destroySceneNode(node);
   nodes.clear();
 
-  // 4. Talk records.
+  // Talk records.
   for (DialogPartner* partner : dialogPartners) delete partner;
   dialogPartners.clear();
-  // 5. Creatures, each with its model.
+  // Creatures, each with its model.
   for (Figur* figur : figures) delete figur;
   figures.clear();
-  // 6., 7.
+  // Elevators and corpses (the corpses' creatures went with the creatures).
   for (Elevator* elevator : elevators) delete elevator;
   elevators.clear();
   for (Corpse* corpse : corpses) delete corpse;
   corpses.clear();
-  // 8. Chests: their items, their models, the records.
+  // Chests: their items, their models, the records.
   for (Kiste* chest : chests) {
     for (Item* item : chest->items) delete item;
     if (chest->entity) {
@@ -336,7 +343,7 @@ void Level::unload() {
     delete chest;
   }
   chests.clear();
-  // 9. Grass layers with their page loaders.
+  // Grass layers with their page loaders.
   for (SectorGrass* g : grass) delete g;
   grass.clear();
   pendingScatter.clear();
@@ -344,7 +351,7 @@ void Level::unload() {
   for (Scripting::ScriptScheduleEntry* entry : schedule) delete entry;
   schedule.clear();
 
-  // 10. The lists' storage.
+  // The lists' storage.
   entities.shrink_to_fit();
   lights.shrink_to_fit();
   bodies.shrink_to_fit();

@@ -31,7 +31,7 @@ class Creatures : public CreatureWorld {};
 TEST_F(Creatures, SetUpFromTheCreatureFile) {
   Figur* f = creature("Beute", 10, 20, 0.5f);
   EXPECT_EQ(f->aiState, AiIdle);
-  EXPECT_EQ(f->state, 1);
+  EXPECT_EQ(f->state, life::Alive);
   EXPECT_EQ(f->getKind(), "Beute");
   EXPECT_EQ(f->Name, L"Beutetier") << "the name list's name";
   EXPECT_EQ(f->maxHitPoints, 40);
@@ -260,7 +260,7 @@ TEST_F(Creatures, AlertSoundFadesWithDistance) {
   f->soundVolume = 0;
   f->setAlert(true);
   EXPECT_EQ(device->effects.size(), 2u) << "volume 0 is silent";
-  player->state = 2;
+  player->state = life::Dead;
   f->setAlert(false);
   EXPECT_TRUE(f->alert) << "nothing changes once the player is dead";
 }
@@ -436,9 +436,9 @@ TEST_F(Creatures, CreatureBlowsOnThePlayer) {
   f->strike();
   f->strike();
   EXPECT_EQ(player->Trefferpunkte, 5);
-  EXPECT_EQ(player->state, 1);
+  EXPECT_EQ(player->state, life::Alive);
   f->strike();
-  EXPECT_EQ(player->state, 2);
+  EXPECT_EQ(player->state, life::Dead);
   EXPECT_TRUE(player->dead);
   EXPECT_EQ(effectPaths(), (std::vector<std::string>{"Data/SFX/Sound/hurt_au.wav", "Data/SFX/Sound/hurt_au.wav",
                                                       "Data/SFX/Sound/die.ogg"}));
@@ -457,10 +457,10 @@ TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
   player->attackFlag = true;
   f->receivePlayerAttack();
   EXPECT_EQ(f->aiState, AiDying);
-  EXPECT_EQ(f->state, 1);
+  EXPECT_EQ(f->state, life::Alive);
   frame();
   EXPECT_EQ(f->aiState, AiDead);
-  EXPECT_EQ(f->state, 2);
+  EXPECT_EQ(f->state, life::Dead);
 
   // With "die" the last pose holds: it stays dying.
   Figur* g = creature("Beute", 0, -2);
@@ -469,7 +469,7 @@ TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
   g->receivePlayerAttack();
   for (int i = 0; i < 50; ++i) frame();
   EXPECT_EQ(g->aiState, AiDying);
-  EXPECT_EQ(g->state, 1);
+  EXPECT_EQ(g->state, life::Alive);
 }
 
 TEST_F(Creatures, BlowsBetweenCreatures) {
@@ -505,7 +505,7 @@ TEST_F(Creatures, ADeadTargetIsDroppedLikeADyingOne) {
     guard->alert = true;
     guard->targetFigur = prey;
     prey->aiState = targetState;
-    prey->state = targetState == AiDead ? 2 : 1;
+    prey->state = targetState == AiDead ? life::Dead : life::Alive;
     guard->think(centre().figures);
     EXPECT_EQ(guard->targetFigur, nullptr) << targetState;
     EXPECT_FALSE(guard->alert) << targetState;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <filesystem>
 #include <functional>
@@ -12,9 +11,11 @@
 
 #include "Grass/GrassPage.h"
 #include "Grass/GrassPages.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestSupport.h"
 
 using namespace kelvanor::grass;
+using kelvanor::test::EngineOptions;
 
 namespace {
 
@@ -22,40 +23,29 @@ const Bounds Area{-130, -130, 130, 130};
 
 class GrassEngine : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    logs = new Ogre::LogManager();
-    logs->createLog("grass-engine.log", true, false, true);
-    root = new Ogre::Root("", "", "");
-    root->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    buffers = new Ogre::DefaultHardwareBufferManager();
-    textures = new Ogre::DefaultTextureManager();
-    Ogre::MaterialManager::getSingleton().initialise();
-    // A density map: black on the left half (x < 0), white on the right.
+  void SetUp() override {
     const std::filesystem::path folder = kelvanor::test::scratchFolder("grass-media");
+    engine = std::make_unique<kelvanor::test::HeadlessEngine>(
+        EngineOptions().images().textures().folder(folder).scene("GrassTest"));
+    // A density map: black on the left half (x < 0), white on the right; the folder is listed
+    // again to find it.
     Ogre::Image half(Ogre::PF_BYTE_RGB, 8, 8);
     for (uint32_t y = 0; y < 8; ++y)
-      for (uint32_t x = 0; x < 8; ++x) half.setColourAt(x < 4 ? Ogre::ColourValue::Black : Ogre::ColourValue::White, x, y, 0);
+      for (uint32_t x = 0; x < 8; ++x)
+        half.setColourAt(x < 4 ? Ogre::ColourValue::Black : Ogre::ColourValue::White, x, y, 0);
     half.save((folder / "halb.png").string());
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(folder.string(), "FileSystem", "General");
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
+    Ogre::ResourceGroupManager& groups = Ogre::ResourceGroupManager::getSingleton();
+    groups.removeResourceLocation(folder.string(), "General");
+    groups.addResourceLocation(folder.string(), "FileSystem", "General");
     Ogre::MaterialManager::getSingleton().create("Test/Gras", "General");
-  }
-  static void TearDownTestSuite() {
-    Ogre::MaterialManager::getSingleton().removeAll();
-    delete textures;
-    delete root;
-    delete buffers;
-    delete logs;
-  }
-  void SetUp() override {
-    scene = root->createSceneManager("DefaultSceneManager", "GrassTest");
+    scene = engine->scene;
     camera = scene->createCamera("Eye");
     eye = scene->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 2, 0));
     eye->attachObject(camera);
   }
   void TearDown() override {
     pages.reset();
-    root->destroySceneManager(scene);
+    engine.reset();
   }
 
   // Pages of 20 up to 50 from the camera, on flat ground at `ground`.
@@ -71,21 +61,13 @@ class GrassEngine : public ::testing::Test {
     return layer;
   }
 
-  static Ogre::LogManager* logs;
-  static Ogre::Root* root;
-  static Ogre::DefaultHardwareBufferManager* buffers;
-  static Ogre::DefaultTextureManager* textures;
+  std::unique_ptr<kelvanor::test::HeadlessEngine> engine;
   Ogre::SceneManager* scene = nullptr;
   Ogre::Camera* camera = nullptr;
   Ogre::SceneNode* eye = nullptr;
   std::unique_ptr<GrassPages> pages;
   float ground = 0;
 };
-
-Ogre::LogManager* GrassEngine::logs = nullptr;
-Ogre::Root* GrassEngine::root = nullptr;
-Ogre::DefaultHardwareBufferManager* GrassEngine::buffers = nullptr;
-Ogre::DefaultTextureManager* GrassEngine::textures = nullptr;
 
 }  // namespace
 

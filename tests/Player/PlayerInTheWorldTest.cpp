@@ -92,7 +92,7 @@ TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
   game.soundManager = &sound;
   game.playerServices.sound = &sound;
   auto* wolf = new Figur();
-  wolf->state = 1;
+  wolf->state = kelvanor::life::Alive;
   wolf->hostile = true;
   wolf->targetsPlayer = true;
   world().level(0, 2)->figures.push_back(wolf);
