@@ -13,6 +13,7 @@
 #include "Grass/GrassPages.h"
 #include "support/HeadlessEngine.h"
 #include "support/TestSupport.h"
+#include "support/ImageCodecSanitizer.h"
 
 using namespace kelvanor::grass;
 using kelvanor::test::EngineOptions;

@@ -322,7 +322,8 @@ TEST_F(MeadowGrid, AfterEveryCrossingTheGrassStandsOnTheGroundOfTheNewCentre) {
   ASSERT_NE(meadow, nullptr);
   ASSERT_TRUE(meadow->isVisible());
   expectOnTheGround(*meadow, 1.0f);
-  EXPECT_TRUE(std::any_of(meadow->blades().begin(), meadow->blades().end(),
+  const std::vector<grass::Blade> onMeadow = meadow->blades();
+  EXPECT_TRUE(std::any_of(onMeadow.begin(), onMeadow.end(),
                           [](const grass::Blade& b) { return std::fabs(b.x) < 100 && b.y == 5; }));
   EXPECT_FALSE(village->isVisible());
   EXPECT_EQ(village->pageCount(), 0u);
