@@ -2,6 +2,7 @@
 #include "Base/Logbuch.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
 
@@ -10,7 +11,11 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
-  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindItemWindows(g); };
+  // Each window room gives the player its toggles.
+  game.rooms.bindWindows = [](kelvanor::Game& g) {
+    kelvanor::bindItemWindows(g);
+    kelvanor::bindScreenToggles(g);
+  };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();
