@@ -180,13 +180,7 @@ TEST_F(GrassEngine, APageStaysWithinSixteenBitIndicesAtAnyDensity) {
 }
 
 TEST_F(GrassEngine, TheBladesCornersStandOnTheirFootAndCrossAtIt) {
-  Blade b;
-  b.x = 10;
-  b.y = 2;
-  b.z = -4;
-  b.width = 2;
-  b.height = 1;
-  b.yaw = 0.5f;
+  const Blade b{10, 2, -4, 2, 1, 0.5f};  // foot (10, 2, −4), 2 wide, 1 high, turned by 0.5
   GrassVertex v[CornersPerBlade];
   bladeCorners(b, v);
   for (int q = 0; q < 2; ++q) {
