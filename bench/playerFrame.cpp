@@ -42,7 +42,7 @@ struct Village {
                            0, 0, 0, true, 0, 0, 0, 0);
 
     Player_Init start;
-    start.game = &game;
+    start.services = &game.playerServices;
     start.Groesse = 0.5f;
     start.backpackWidth = start.backpackHeight = 8;
     player = std::make_unique<Player>(start);

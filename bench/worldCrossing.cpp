@@ -35,7 +35,7 @@ void BM_BorderCrossing(benchmark::State& state) {
   static InGame inGame;
   engine();
   Walker walker;
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   world.player = &walker;
   world.setCentre(1000, 1000);
   bool east = true;
@@ -54,7 +54,7 @@ void BM_LoadStartSectors(benchmark::State& state) {
   engine();
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<WorldManager>(&engine().game);
+    auto world = std::make_unique<WorldManager>(engine().game.creatureServices());
     state.ResumeTiming();
     // Nothing to unload first: this is the nine loads (their collision shapes side by side)
     // and the centre's activation.

@@ -88,12 +88,12 @@ void BM_WorldUpdate(benchmark::State& state) {
   game.frameTime = 1.0f / 60.0f;
 
   kelvanor::Player_Init start;
-  start.game = &game;
+  start.services = &game.playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = start.backpackHeight = 8;
   auto player = std::make_unique<kelvanor::Player>(start);
   game.player = player.get();
-  auto world = std::make_unique<WorldManager>(&game);
+  auto world = std::make_unique<WorldManager>(game.creatureServices());
   game.worldManager = world.get();
   world->setCentre(1000, 1000);
   const float ground = 60 - engine().groundBelow(0, 0, 60);

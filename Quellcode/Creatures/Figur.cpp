@@ -10,7 +10,7 @@
 #include "Creatures/AnimationController.h"
 #include "Creatures/Combat.h"
 #include "Creatures/CreatureFile.h"
-#include "Shell/Game.h"
+#include "Creatures/CreatureServices.h"
 #include "Items/Item.h"
 #include "Base/Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
@@ -18,10 +18,8 @@
 #include "Platform/Numbers.h"
 #include "Platform/Random.h"
 #include "Platform/TextCodec.h"
-#include "Player/Player.h"
 #include "Serializer/Exchanger.h"
 #include "Sound/SoundManager.h"
-#include "World/WorldManager.h"
 
 namespace kelvanor {
 
@@ -43,8 +41,8 @@ float squaredHorizontal(const Ogre::Vector3& a, const Ogre::Vector3& b) {
   return dx * dx + dz * dz;
 }
 
-void playSound(Game* game, const std::string& file, float volume) {
-  if (game && game->soundManager) game->soundManager->playSound(file, volume);
+void playSound(const CreatureServices* services, const std::string& file, float volume) {
+  if (services && services->sound) services->sound->playSound(file, volume);
 }
 
 }  // namespace
@@ -64,11 +62,11 @@ Figur::~Figur() {
 
 Ogre::SceneNode* Figur::node() const { return entity ? entity->getParentSceneNode() : nullptr; }
 
-Player* Figur::player() const { return game ? game->player : nullptr; }
+PlayerView* Figur::player() const { return services ? services->player : nullptr; }
 
 bool Figur::playerDead() const {
-  const Player* p = player();
-  return p && p->state == 2;
+  PlayerView* p = player();
+  return p && p->creature().state == life::Dead;
 }
 
 void Figur::resetWorkingFields() {
@@ -81,9 +79,9 @@ void Figur::resetWorkingFields() {
 }
 
 float Figur::groundDistance(float x, float y, float z) const {
-  OgreFramework* framework = OgreFramework::getSingletonPtr();
-  if (!framework) return -1;
-  return framework->castRay(Ogre::Vector3(x, y, z), Ogre::Vector3::NEGATIVE_UNIT_Y, RayLength);
+  if (!services) return -1;
+  return castOrMiss(services->ray, Ogre::Vector3(x, y, z), Ogre::Vector3::NEGATIVE_UNIT_Y, RayLength,
+                    RayFaces::Both);
 }
 
 bool Figur::createModel(const std::string& entityName, const std::string& mesh,
@@ -94,8 +92,8 @@ bool Figur::createModel(const std::string& entityName, const std::string& mesh,
   entity = framework->createModel(noBody, entityName, mesh, at.x, at.y, at.z, scale.x, scale.y,
                                   scale.z, pitch, yaw, roll, false, 0, 0, 0, ModelMass);
   if (!entity) return false;
-  Game* g = game;
-  animation = new AnimationController(entity, [g] { return g ? g->frameTime : 0.0f; });
+  const CreatureServices* s = services;
+  animation = new AnimationController(entity, [s] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   return true;
 }
 
@@ -106,16 +104,15 @@ void Figur::startAnimation(AnimationName name, bool loop) {
 }
 
 bool Figur::initFromXml(const std::string& kindName, const std::string& entityName, float x,
-                        float y, float z, Game* game_, const std::string& file) {
+                        float y, float z, const CreatureServices* services_, const std::string& file) {
   resetWorkingFields();
-  game = game_;
-  if (!game || file.empty()) return false;
+  services = services_;
+  if (!services || file.empty()) return false;
 
   const CreatureFile values = readCreatureFile(file, kindName);
   using platform::saturateToInt16;
   Lebewesen_Init start;
-  start.game = game;
-  start.Name = readCreatureName(nameListFile(game->language), values.name);
+  start.Name = readCreatureName(nameListFile(services->language), values.name);
   start.Kraft = saturateToInt16(values.str);
   start.Gewandtheit = saturateToInt16(values.dex);
   start.Konstitution = saturateToInt16(values.con);
@@ -179,8 +176,8 @@ bool Figur::initFromLevel(Figur_Init& start) {
   resetWorkingFields();
   home = Ogre::Vector3::ZERO;
   std::fill(wanderArea, wanderArea + 4, 0.0f);
-  if (!start.game) return false;
-  game = start.game;
+  if (!start.services) return false;
+  services = start.services;
   if (init(start) != 0) return false;
 
   position = start.position;
@@ -245,7 +242,7 @@ void Figur::move() {
 
   d /= targetDistance;
   if (aiState == AiWalking) {
-    const float t = game ? game->frameTime : 0.0f;
+    const float t = services ? frameSeconds(services->frameTime) : 0.0f;
     position.x += d.x * t * Laufgeschwindigkeit;
     position.z += d.z * t * Laufgeschwindigkeit;
     // Where no body lies below (a hole, the world's edge) the height stays.
@@ -269,24 +266,24 @@ void Figur::setAlert(bool on) {
   if (playerDead()) return;
   alert = on;
   if (!on || soundVolume <= 0 || soundPath.empty()) return;
-  const Player* p = player();
+  const PlayerView* p = player();
   const float s = (targetsPlayer || !p) ? targetDistance * targetDistance
                                         : p->getPosition().squaredDistance(position);
   std::string path;
   platform::wideToCp1252(soundPath, path);
   if (path.size() > 200) path.resize(200);
-  playSound(game, path, std::max(0.0f, soundVolume - s / 2500.0f));
+  playSound(services, path, std::max(0.0f, soundVolume - s / 2500.0f));
 }
 
 void Figur::engagePlayer() {
-  if (Player* p = player()) p->battle = true;
-  if (game && game->soundManager) game->soundManager->startBattleMusic();
+  if (PlayerView* p = player()) p->startBattle();
+  if (services && services->sound) services->sound->startBattleMusic();
 }
 
 void Figur::think(std::vector<Figur*>& figures) {
   action = ActionNone;
   if (aiState == AiDying) return;
-  Player* p = player();
+  PlayerView* p = player();
 
   if (!alert) {
     if (targetDistance <= 0.2f && wanderArea[2] - wanderArea[0] > 0.1f &&
@@ -323,7 +320,7 @@ void Figur::think(std::vector<Figur*>& figures) {
   }
 
   if (targetsPlayer) {
-    if (!p || p->state == 2) {
+    if (!p || p->creature().state == life::Dead) {
       targetsPlayer = false;
       return;
     }
@@ -335,7 +332,7 @@ void Figur::think(std::vector<Figur*>& figures) {
       p->resumeLevelMusic();
       return;
     }
-    if (targetDistance <= p->Schlagweite && p->attackFlag) {
+    if (targetDistance <= p->reach() && p->attacking()) {
       action = ActionTakeBlow;
       return;
     }
@@ -352,7 +349,7 @@ void Figur::think(std::vector<Figur*>& figures) {
   }
   setMoveTarget(targetFigur->position.x, targetFigur->position.z);
   if (targetDistance > viewRange && !playerDead()) alert = false;
-  if (p && p->attackFlag && p->getPosition().distance(position) <= p->Schlagweite) {
+  if (p && p->attacking() && p->getPosition().distance(position) <= p->reach()) {
     action = ActionTakeBlow;
     if (hostile) {
       targetsPlayer = true;
@@ -380,57 +377,57 @@ void Figur::updateState(int16_t currentAction) {
   if (step.pickWanderTarget) pickWanderTarget();
   aiState = step.aiState;
   if (step.start) startAnimation(*step.start, step.loop);
-  if (step.lifeEnds) state = 2;
+  if (step.lifeEnds) state = life::Dead;
 }
 
 void Figur::receivePlayerAttack() {
-  Player* p = player();
+  PlayerView* p = player();
   if (!p) return;
-  if (!isInFacingCone(p->Kurs * RadiansPerDegree, heading * RadiansPerDegree, FacingWidth)) return;
-  if (!p->attackFlag) return;
-  p->attackFlag = false;
+  if (!isInFacingCone(p->heading() * RadiansPerDegree, heading * RadiansPerDegree, FacingWidth)) return;
+  if (!p->attacking()) return;
+  p->blowTaken();
 
-  switch (rollHit(this, p)) {
+  switch (rollHit(this, &p->creature())) {
     case HitLanded:
       if (aiState == AiHit) return;
       startAnimation(AnimationName::Hit, false);
       aiState = AiHit;
       platform::consoleLine("Gegner getroffen...");
-      playSound(game, TouchSound, 0.8f);
+      playSound(services, TouchSound, 0.8f);
       return;
     case HitKilled:
-      p->EP += maxHitPoints * 0.125f;
+      p->creature().EP += maxHitPoints * 0.125f;
       startAnimation(AnimationName::Die, false);
       aiState = AiDying;
       targetsPlayer = false;
-      playSound(game, TouchSound, 0.8f);
+      playSound(services, TouchSound, 0.8f);
       p->resumeLevelMusic();
       platform::consoleLine("Gegner Tod...");
       if (!backpack.empty()) {
-        if (game && game->worldManager) game->worldManager->addCorpse(this);
+        if (services && services->addCorpse) services->addCorpse(*this);
         // The tree falls over; the node normalises the turn.
         if (kind == "TanneBlau" && node()) node()->setOrientation(Ogre::Quaternion(1, 1.5f, 0, 0));
       }
       return;
     default:
-      playSound(game, SwooshSound, 0.8f);
+      playSound(services, SwooshSound, 0.8f);
       return;
   }
 }
 
 void Figur::strike() {
   if (targetsPlayer) {
-    Player* p = player();
-    if (!p || p->state == 2) {
+    PlayerView* p = player();
+    if (!p || p->creature().state == life::Dead) {
       targetsPlayer = false;
       return;
     }
-    switch (rollHit(p, this)) {
+    switch (rollHit(&p->creature(), this)) {
       case HitLanded:
-        playSound(game, HurtSound, 1.0f);
+        playSound(services, HurtSound, 1.0f);
         break;
       case HitKilled:
-        playSound(game, DieSound, 1.0f);
+        playSound(services, DieSound, 1.0f);
         p->die();
         break;
       default:
@@ -454,7 +451,7 @@ void Figur::strike() {
         // A dead creature fights the player no more, or the battle music would play on.
         if (target->targetsPlayer) {
           target->targetsPlayer = false;
-          if (Player* p = player()) p->resumeLevelMusic();
+          if (PlayerView* p = player()) p->resumeLevelMusic();
         }
       }
       targetFigur = nullptr;

@@ -21,12 +21,13 @@ class SceneNode;
 namespace kelvanor {
 
 class AnimationController;
-class Game;
-class Player;
+class PlayerView;
+struct CreatureServices;
 
 // The start values of a FIGUR character.
 class Figur_Init : public Lebewesen_Init {
  public:
+  const CreatureServices* services = nullptr;  // not owned; none makes no character
   Ogre::Vector3 position = Ogre::Vector3::ZERO;  // world units: the record's plus the origin
   Ogre::Vector3 home = Ogre::Vector3::ZERO;      // as the record writes it
   Ogre::Vector3 scale = Ogre::Vector3::ZERO;
@@ -52,7 +53,7 @@ class Figur : public Lebewesen {
   // the game's language. False (and no model) when the values are rejected or the model cannot
   // be made.
   bool initFromXml(const std::string& kind, const std::string& entityName, float x, float y,
-                   float z, Game* game, const std::string& file);
+                   float z, const CreatureServices* services, const std::string& file);
   bool initFromLevel(Figur_Init& start);
 
   // One frame, in this order, while Lebewesen::state is not 2.
@@ -99,7 +100,7 @@ class Figur : public Lebewesen {
   AnimationController* animation = nullptr;  // owned
   float orientationAngles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
   float wanderArea[4] = {0, 0, 0, 0};        // xMin, zMin, xMax, zMax
-  Game* game = nullptr;
+  const CreatureServices* services = nullptr;  // not owned: the world grid's
   Ogre::Entity* entity = nullptr;  // owned, on a node of its own
   Figur* targetFigur = nullptr;    // not owned
   bool targetsPlayer = false;
@@ -113,7 +114,7 @@ class Figur : public Lebewesen {
   bool createModel(const std::string& entityName, const std::string& mesh,
                    const Ogre::Vector3& at, float pitch, float yaw, float roll);
   void startAnimation(AnimationName name, bool loop);
-  Player* player() const;
+  PlayerView* player() const;
   bool playerDead() const;
   void engagePlayer();
 };

@@ -42,7 +42,7 @@ int Lebewesen::init(Lebewesen_Init& start) {
   Groesse = Breite = Gewicht = maxStamina = Ausdauer = 0;
   Geld = 0;
   EP = EPMax = 0;
-  state = 1;
+  state = life::Alive;
 
   if (!backpack.empty()) return 1;
 

@@ -9,15 +9,19 @@
 
 namespace kelvanor {
 
-class Game;
 class Item;
+
+// The values of Lebewesen::state.
+namespace life {
+constexpr int32_t Alive = 1;
+constexpr int32_t Dead = 2;
+}  // namespace life
 
 // Start values of a creature; the creature and player records derive from it.
 class Lebewesen_Init {
  public:
   virtual ~Lebewesen_Init() = default;
 
-  Game* game = nullptr;
   std::wstring Name;  // empty becomes "Monster"
   int16_t Kraft = 0, Gewandtheit = 0, Konstitution = 0, Konzentration = 0, Weisheit = 0,
           Charisma = 0;
@@ -59,7 +63,7 @@ class Lebewesen : public serialize::Serializable<wchar_t> {
   int16_t Waffenschaden = 0;
   int16_t Feuerresistenz = 0, Frostresistenz = 0, Blitzresistenz = 0, Giftresistenz = 0,
           Magieresistenz = 0;
-  int32_t state = 0;  // 1 alive, 2 dead
+  int32_t state = 0;  // life::Alive or life::Dead; 0 before init
   std::wstring Name;
   int16_t Level = 0;
   int16_t Waffentraining = 0;

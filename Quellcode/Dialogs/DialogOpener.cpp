@@ -49,4 +49,8 @@ void openDialogNearPlayer(Game& game) {
   dialog->create();
 }
 
+void bindDialog(Game& game) {
+  if (game.player) game.player->toggles.openDialog = [&game](Player&) { openDialogNearPlayer(game); };
+}
+
 }  // namespace kelvanor

@@ -10,4 +10,7 @@ class Game;
 // closes again at once.
 void openDialogNearPlayer(Game& game);
 
+// Makes Player::openDialog open the dialog; for the game's window binding, once the player exists.
+void bindDialog(Game& game);
+
 }  // namespace kelvanor

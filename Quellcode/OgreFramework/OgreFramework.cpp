@@ -46,6 +46,12 @@ void advanceGameClock(float& hour, float& minute, float timeScale, double millis
   if (hour > 24) hour -= 24;
 }
 
+float castWorldRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
+                   kelvanor::RayFaces faces) {
+  OgreFramework* framework = OgreFramework::getSingletonPtr();
+  return framework ? framework->castRay(origin, direction, length, faces) : -1.0f;
+}
+
 OgreFramework::OgreFramework(Game* game_) : game(game_) {
   assert(!instance_ && "there is one framework");
   instance_ = this;
@@ -159,7 +165,7 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
                              OIS::MouseListener* mouseListener) {
   bool confirmed = false;
   try {
-    // 1. The log, to its file only.
+    // The log, to its file only.
     if (!Ogre::LogManager::getSingletonPtr()) {
       new Ogre::LogManager();
       ownsLogManager_ = true;
@@ -167,15 +173,15 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     log = Ogre::LogManager::getSingleton().createLog("OgreLogfile.log", true, true, false);
     log->setDebugOutputEnabled(false);
 
-    // 2. The root, with the plug-ins of "plugins.cfg".
+    // The root, with the plug-ins of "plugins.cfg".
     root = new Ogre::Root("", "ogre.cfg", "Ogre.log");
     Ogre::Math::SetRandomValueProvider(&gameRandom);
     loadPlugins();
 
-    // 3. The resource locations.
+    // The resource locations.
     addResourceLocations();
 
-    // 4. The first render system.
+    // The first render system.
     const Ogre::RenderSystemList& renderers = root->getAvailableRenderers();
     if (renderers.empty()) {
       reportSetupProblem(log, "No render system: plugins.cfg names none that could be loaded.");
@@ -183,15 +189,15 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     }
     root->setRenderSystem(renderers.front());
 
-    // 5. The configuration dialog, at every start; the set-up goes on whatever the answer.
+    // The configuration dialog, at every start; the set-up goes on whatever the answer.
     confirmed = root->showConfigDialog(OgreBites::getNativeConfigDialog());
 
-    // 6. The window. Without its registration the window would never report a close.
+    // The window. Without its registration the window would never report a close.
     renderWindow = root->initialise(true, windowTitle);
     renderWindow->setDeactivateOnFocusChange(false);
     OgreBites::WindowEventUtilities::_addRenderWindow(renderWindow);
 
-    // 7. Scene manager and camera.
+    // Scene manager and camera.
     sceneManager = root->createSceneManager("DefaultSceneManager", "SceneManager");
     camera = sceneManager->createCamera("Camera");
     camera->setPosition(Ogre::Vector3(0, 0, 0));
@@ -200,31 +206,31 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     overlaySystem = new Ogre::OverlaySystem();
     sceneManager->addRenderQueueListener(overlaySystem);
 
-    // 8. The viewport.
+    // The viewport.
     viewport = renderWindow->addViewport(camera);
     viewport->setBackgroundColour(Ogre::ColourValue(0, 0, 0, 1));
     camera->setAspectRatio(static_cast<Ogre::Real>(static_cast<double>(viewport->getActualWidth()) /
                                                    static_cast<double>(viewport->getActualHeight())));
     viewport->setCamera(camera);
 
-    // 9. Ambient light.
+    // Ambient light.
     sceneManager->setAmbientLight(Ogre::ColourValue(0.5f, 0.5f, 0.5f, 1.0f));
 
-    // 10. Keyboard and mouse, buffered.
+    // Keyboard and mouse, buffered.
     createInput(keyListener, mouseListener);
 
-    // 11. The physics world.
+    // The physics world.
     initPhysics();
 
-    // 12. Mipmaps and the resource groups.
+    // Mipmaps and the resource groups.
     Ogre::TextureManager::getSingleton().setDefaultNumMipmaps(5);
     Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
 
-    // 13. The timer.
+    // The timer.
     timer = new Ogre::Timer();
     timer->reset();
 
-    // 14. The tray manager; without its templates the game goes on without it.
+    // The tray manager; without its templates the game goes on without it.
     try {
       trayManager = new OgreBites::TrayManager("TrayMgr", renderWindow, this);
       trayManager->hideCursor();
@@ -236,7 +242,7 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
       reportSetupProblem(log, "The tray manager could not start: " + e.getDescription());
     }
 
-    // 15. The sky: dome, moon, sun, point stars and clouds, on a clock running 20 times as fast.
+    // The sky: dome, moon, sun, point stars and clouds, on a clock running 20 times as fast.
     sky = new sky::SkySystem(root, sceneManager,
                              sky::SkySystem::SkyDome | sky::SkySystem::Moon | sky::SkySystem::Sun |
                                  sky::SkySystem::PointStarfield | sky::SkySystem::Clouds);
@@ -247,7 +253,7 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     sky->getSun().setDiffuseMultiplier(Ogre::ColourValue(1, 1, 0.5f, 1));
     sky->getUniversalClock().setGregorianDateTime(2000, 6, 20, 6, 30, 0);
 
-    // 16. The game clock.
+    // The game clock.
     timeScale = 20;
     year = 2000;
     month = 6;
@@ -255,7 +261,7 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     hour = 6;
     minute = 30;
 
-    // 17. The sky runs in the frames.
+    // The sky runs in the frames.
     root->addFrameListener(sky);
   } catch (const std::exception& e) {
     // A broken configuration or a missing display: reported, and the game ends cleanly.

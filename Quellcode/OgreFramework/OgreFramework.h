@@ -43,6 +43,11 @@ class Game;
 // wraps into the hour at most once per call; the hour runs 1 … 24.
 void advanceGameClock(float& hour, float& minute, float timeScale, double milliseconds);
 
+// The physics world's ray cast through the framework of the moment (OgreFramework::castRay);
+// every ray misses while there is none.
+float castWorldRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
+                   kelvanor::RayFaces faces);
+
 // The one instance registers itself when made and leaves when deleted. (Ogre::Singleton would
 // cast to this class before it is built, which the sanitizers rightly refuse.)
 class OgreFramework : public OgreBites::TrayListener {

@@ -2,13 +2,14 @@
 
 #include <MYGUI/MyGUI.h>
 
-#include "Items/Item.h"
+#include <utility>
+
 #include "OgreFramework/WindowManager.h"
-#include "Base/StringConverter.h"
 
 namespace Gui {
 
-WidgetItem::WidgetItem(Widget* container, kelvanor::Item* shown) : item(shown) {
+WidgetItem::WidgetItem(Widget* container, kelvanor::Item* shown, std::string picture_)
+    : item(shown), picture(std::move(picture_)) {
   typeName = "WidgetItem";
   parent = container;
   if (container) host = container->host;
@@ -21,7 +22,5 @@ void WidgetItem::create() {
   setImageTextureSafely(image, imageTexture());
   image->setVisible(true);
 }
-
-std::string WidgetItem::imageTexture() const { return item ? kelvanor::wideToUtf8(item->Bild_Pfad) : std::string(); }
 
 }  // namespace Gui

@@ -16,8 +16,9 @@ namespace Gui {
 
 class WidgetItem : public Widget {
  public:
-  // The container (or null) gives its host and becomes the parent.
-  WidgetItem(Widget* container, kelvanor::Item* item);
+  // The container (or null) gives its host and becomes the parent. The picture is the texture
+  // name of the item's image in UTF-8: the widget layer knows no item.
+  WidgetItem(Widget* container, kelvanor::Item* item, std::string picture = std::string());
   // Frees only this object: neither the image (the host's) nor the item.
   ~WidgetItem() override = default;
 
@@ -25,11 +26,12 @@ class WidgetItem : public Widget {
   void init() override {}
 
   // The texture name of the item's picture, UTF-8.
-  std::string imageTexture() const;
+  std::string imageTexture() const { return picture; }
 
   int16_t gridX = 0;
   int16_t gridY = 0;
   kelvanor::Item* item = nullptr;     // not owned
+  std::string picture;
   MyGUI::ImageBox* image = nullptr;   // the widget of the last create
 };
 

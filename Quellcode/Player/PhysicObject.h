@@ -4,18 +4,16 @@
 
 #include "Base/FrameTime.h"
 #include "Physics/RayCast.h"
+#include "World/GridTraveller.h"
 
 namespace kelvanor {
 
-class PhysicObject {
+class PhysicObject : public GridTraveller {
  public:
   PhysicObject(RayCast castRay, FrameTime frameTime);
-  virtual ~PhysicObject();
+  ~PhysicObject() override;
   PhysicObject(const PhysicObject&) = delete;
   PhysicObject& operator=(const PhysicObject&) = delete;
-
-  virtual Ogre::Vector3 getPosition() const = 0;
-  virtual void setPosition(const Ogre::Vector3& position) = 0;
 
   // One step; the main loop adds the walking push to `velocity` first.
   void update();
@@ -24,7 +22,6 @@ class PhysicObject {
   Ogre::Vector3 impulse = Ogre::Vector3::ZERO;   // speed in units per second
   bool onGround = false;
   int restCounter = 0;  // 300 while pushed, counts down when not
-  int inputBlock = 0;   // frames the object stands still after a sector crossing
 
  protected:
   RayCast castRay;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Player/Camera.h"
-#include "Shell/Game.h"
 #include "Items/Item.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Platform/Numbers.h"
@@ -26,12 +25,6 @@ constexpr float LoadLowering = 5.0f;
 constexpr float ExperiencePerLevel = 1.18f;
 constexpr std::size_t MaxItemName = 254;
 constexpr float Diagonal = 0.70710677f;
-
-float worldRay(const Ogre::Vector3& origin, const Ogre::Vector3& direction, float length,
-               RayFaces faces) {
-  OgreFramework* framework = OgreFramework::getSingletonPtr();
-  return framework ? framework->castRay(origin, direction, length, faces) : -1.0f;
-}
 
 uint32_t engineMilliseconds() {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
@@ -56,8 +49,8 @@ const std::array<const wchar_t*, 17> Player::slotKeys = {
     L"Guertel", L"Hose",   L"Waffe",   L"Ruestung", L"Schild"};
 
 Player::Player(Player_Init& start)
-    : PhysicObject(worldRay, [g = start.game] { return g ? g->frameTime : 0.0f; }),
-      game(start.game),
+    : PhysicObject(castWorldRay, [s = start.services] { return s ? frameSeconds(s->frameTime) : 0.0f; }),
+      services(start.services),
       milliseconds(engineMilliseconds),
       sleep(platform::sleepMs) {
   const bool found = start.load();
@@ -66,12 +59,12 @@ Player::Player(Player_Init& start)
     return;
   }
   createEntity(start);
-  if (startFault_ != StartFault::None || !game) return;
+  if (startFault_ != StartFault::None || !services) return;
 
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (node && framework && framework->camera) {
-    camera = new Camera(framework->camera, node, CameraHeight, worldRay,
-                        [this] { return modalWindowOpen() || (game && game->popupOpen); });
+    camera = new Camera(framework->camera, node, CameraHeight, castWorldRay,
+                        [this] { return modalWindowOpen() || popupOpen(); });
   }
   registerInput();
   if (animation) animation->play(AnimationName::Idle, true, 1, 1);
@@ -93,7 +86,7 @@ void Player::createEntity(Player_Init& start) {
       return;
     }
     node = entity->getParentSceneNode();
-    animation = new AnimationController(entity, [g = game] { return g ? g->frameTime : 0.0f; });
+    animation = new AnimationController(entity, [s = services] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   }
   Groesse = start.Groesse;
   SprungEnergie = start.SprungEnergie;
@@ -107,7 +100,7 @@ void Player::createEntity(Player_Init& start) {
   Name = start.Name;
   PfadModel = start.modelFile;
   directionBits = 0;
-  state = 1;
+  state = life::Alive;
   updateDerivedStats();
   Ausdauer = maxStamina;
 }
@@ -206,7 +199,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   const bool writing = e.isWriting();
   const std::array<Item**, 17> slot = slots();
 
-  // 1. The file names of everything carried and worn.
+  // The file names of everything carried and worn.
   std::vector<std::wstring> names;
   names.reserve(backpack.size());
   for (Item* item : backpack) names.push_back(item->definitionName);
@@ -215,7 +208,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     if (*slot[i]) slotNames[i] = (*slot[i])->definitionName;
   }
 
-  // 2. Every item goes. A save keeps the old ones aside: an item whose file has gone since it
+  // Every item goes. A save keeps the old ones aside: an item whose file has gone since it
   //    was loaded stays with the player instead of vanishing from the game.
   std::vector<Item*> oldBackpack(backpack.size(), nullptr);
   for (std::size_t i = backpack.size(); i-- > 0;) {
@@ -236,12 +229,12 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
       delete item;
   }
 
-  // 3.–5.
+  // The creature values, the backpack's and the slots' file names.
   Lebewesen::serialize(e);
   e.exchange(names, L"Itemliste", 0);
   for (std::size_t i = 0; i < slot.size(); ++i) e.exchange(slotNames[i], slotKeys[i]);
 
-  // 6. The backpack again, from the files.
+  // The backpack again, from the files.
   for (std::size_t i = 0; i < names.size(); ++i) {
     Item* item = loadByName(names[i]);
     if (!item && writing && i < oldBackpack.size()) std::swap(item, oldBackpack[i]);
@@ -249,7 +242,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     backpack.push_back(item);
     addWeight(item);
   }
-  // 7. The slots again, from the files.
+  // The slots again, from the files.
   for (std::size_t i = 0; i < slot.size(); ++i) {
     equipByName(*slot[i], slotNames[i]);
     if (!*slot[i] && oldSlots[i]) {
@@ -262,14 +255,14 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   for (Item* item : oldSlots) delete item;
   updateDerivedStats();
 
-  // 8. Loading puts the player a little below the saved place; the re-centring lifts it back.
+  // Loading puts the player a little below the saved place; the re-centring lifts it back.
   Ogre::Vector3 p = getPosition();
   e.exchange(p.x, L"PositionX");
   e.exchange(p.y, L"PositionY");
   e.exchange(p.z, L"PositionZ");
   if (!writing) setPosition(Ogre::Vector3(p.x, p.y - LoadLowering, p.z));
 
-  // 9.
+  // Heading, experience and death.
   e.exchange(Kurs, L"Kurs");
   e.exchange(EP, L"EP");
   e.exchange(EPMax, L"EPMax");
@@ -277,7 +270,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   // The creatures and the main loop look at the state, not at the flag.
   if (!writing) state = dead ? 2 : 1;
 
-  // 10. The game clock, and the sky's clock with it.
+  // The game clock, and the sky's clock with it.
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   float noClock[6] = {0, 0, 0, 0, 0, 0};
   float* clock[6] = {&noClock[0], &noClock[1], &noClock[2],
@@ -301,8 +294,8 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     framework->setSkyToClock();
   }
 
-  // 11. The sector: loading re-centres the world on it, which lifts the player by 5 again.
-  WorldManager* world = game ? game->worldManager : nullptr;
+  // The sector: loading re-centres the world on it, which lifts the player by 5 again.
+  WorldManager* world = services ? services->world : nullptr;
   float sectorX = writing && world ? static_cast<float>(world->getCentreX()) : 0.0f;
   float sectorZ = writing && world ? static_cast<float>(world->getCentreZ()) : 0.0f;
   e.exchange(sectorX, L"SektorX");
@@ -312,9 +305,9 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
 }
 
 void Player::resumeLevelMusic() {
-  if (game && game->worldManager && game->worldManager->isEnemyNear()) return;
+  if (services && services->world && services->world->isEnemyNear()) return;
   battle = false;
-  SoundManager* sound = game ? game->soundManager : nullptr;
+  SoundManager* sound = services ? services->sound : nullptr;
   if (!sound) return;
   sound->battleMusic = false;
   // From its start: the stream that plays now is the battle music.

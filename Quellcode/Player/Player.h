@@ -9,8 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "Creatures/AnimationController.h"
 #include "Base/EventManager.h"
+#include "Base/FrameTime.h"
+#include "Creatures/AnimationController.h"
+#include "Creatures/CreatureServices.h"
 #include "Creatures/Lebewesen.h"
 #include "Player/PhysicObject.h"
 
@@ -22,16 +24,27 @@ class SceneNode;
 namespace kelvanor {
 
 class Camera;
-class Game;
 class Item;
+class SoundManager;
+class WorldManager;
 
 // Where the player's start values are kept.
 inline constexpr const char* playerFile = "XML\\Figuren\\Spieler.xml";
 
-// The player's start values: the game fills the base record's game, size and backpack, the
-// player file the rest.
+// What the player reaches outside itself; the game owns it. Without it (tests of the values
+// alone) the player has no camera, no input bindings and a frame time of 0.
+struct PlayerServices {
+  FrameTime frameTime;
+  WorldManager* world = nullptr;  // elevators, the music rule, the sector in the save
+  SoundManager* sound = nullptr;
+  std::function<bool()> popupOpen;  // the item windows' popup is shown
+};
+
+// The player's start values: the game fills the services, size and backpack, the player file
+// the rest.
 class Player_Init : public Lebewesen_Init {
  public:
+  PlayerServices* services = nullptr;  // not owned
   // Every element "Spieler" of the file (the last one wins); a missing number reads as 0, a
   // missing text as empty. False, with nothing changed, when the file cannot be opened.
   bool load(const std::string& file = playerFile);
@@ -47,13 +60,13 @@ class Player_Init : public Lebewesen_Init {
   std::string modelFile;
 };
 
-class Player : public Lebewesen, public PhysicObject {
+class Player : public Lebewesen, public PhysicObject, public PlayerView {
  public:
   // Why a player cannot be played; the game does not start then.
   enum class StartFault { None, FileMissing, ValuesRejected, ModelMissing };
 
   // Reads the player file into `start` and builds the player from it. Without an engine scene
-  // there is no model; without a game no camera, bindings or animation.
+  // there is no model; without services no camera or bindings.
   explicit Player(Player_Init& start);
   ~Player() override;
 
@@ -75,9 +88,17 @@ class Player : public Lebewesen, public PhysicObject {
   // All items are made again from their files, also when saving.
   void serialize(serialize::Exchanger<wchar_t>& exchanger) override;
   // After a fight: the sector music again, unless a hostile creature still fights the player.
-  void resumeLevelMusic();
+  void resumeLevelMusic() override;
   // A creature's blow killed the player: dead for the rest of the run; the game ends 5 s later.
-  void die();
+  void die() override;
+
+  // The player as the creatures see it.
+  Lebewesen& creature() override { return *this; }
+  float heading() const override { return Kurs; }
+  float reach() const override { return Schlagweite; }
+  bool attacking() const override { return attackFlag; }
+  void blowTaken() override { attackFlag = false; }
+  void startBattle() override { battle = true; }
 
   // The 17 slots in save order: Ring11 … Hose, Waffe, Ruestung, Schild.
   std::array<Item**, 17> slots();
@@ -97,7 +118,16 @@ class Player : public Lebewesen, public PhysicObject {
   void startMoving(int bit);
   void stopMoving(int bit);
 
-  // The window toggles of the keys and of Return; each window opens here once it exists.
+  // What the window keys, Return and the death open. The rooms of the windows fill these (the
+  // player knows no window); an empty one does nothing.
+  struct WindowToggles {
+    std::function<void(Player&)> openDialog, toggleInventar, toggleKiste, toggleLeiche,
+        toggleAttributeLeiste, toggleHelpScreen, toggleCredits, toggleWorldMap, toggleQuestLog,
+        showPicture;
+  };
+  WindowToggles toggles;
+
+  // The window toggles of the keys and of Return.
   void openDialog();
   void toggleInventar();
   void toggleKiste();
@@ -119,7 +149,7 @@ class Player : public Lebewesen, public PhysicObject {
   bool battle = false;
   float Schlagweite = 0;
   bool dead = false;
-  Game* game = nullptr;
+  PlayerServices* services = nullptr;  // not owned
   int16_t RucksackX = 0, RucksackY = 0;
   float RotationSpeed = 90;
   Ogre::SceneNode* node = nullptr;
@@ -138,6 +168,7 @@ class Player : public Lebewesen, public PhysicObject {
  private:
   void createEntity(Player_Init& start);
   bool modalWindowOpen() const;
+  bool popupOpen() const;
   // Takes the item out of the slot with its bonuses and weight; the caller owns it then.
   Item* takeOff(Item*& slot);
   void addWeight(const Item* item);

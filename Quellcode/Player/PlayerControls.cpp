@@ -3,7 +3,6 @@
 #include <MYGUI/MyGUI_InputManager.h>
 #include <Ogre.h>
 
-#include "Shell/Game.h"
 #include "OgreFramework/WindowManager.h"
 #include "Player/Player.h"
 #include "World/WorldManager.h"
@@ -147,8 +146,10 @@ void Player::stopMoving(int bit) {
 
 bool Player::modalWindowOpen() const { return WindowManager::getInstance().modalOpen; }
 
+bool Player::popupOpen() const { return services && services->popupOpen && services->popupOpen(); }
+
 void Player::injectMouseMove(const MouseEventCap& mouse) {
-  if (!modalWindowOpen() && !(game && game->popupOpen)) return;
+  if (!modalWindowOpen() && !popupOpen()) return;
   if (MyGUI::InputManager* input = MyGUI::InputManager::getInstancePtr()) {
     const OIS::MouseState& s = mouse.event.state;
     input->injectMouseMove(s.X.abs, s.Y.abs, s.Z.abs);
@@ -168,9 +169,9 @@ void Player::interact() {
   openDialog();
   toggleKiste();
   toggleLeiche();
-  if (game && game->worldManager) {
+  if (services && services->world) {
     const Ogre::Vector3 p = getPosition();
-    if (const auto target = game->worldManager->findElevator(p.x, p.y, p.z)) setPosition(*target);
+    if (const auto target = services->world->findElevator(p.x, p.y, p.z)) setPosition(*target);
   }
   sleep(200);
 }
@@ -225,15 +226,20 @@ void Player::onFightAnimationStopped() {
   if (animation) animation->play(AnimationName::Idle, true, 1, 1);
 }
 
-// The windows of these toggles open here once they exist.
-void Player::openDialog() {}
-void Player::toggleInventar() {}
-void Player::toggleKiste() {}
-void Player::toggleLeiche() {}
-void Player::toggleAttributeLeiste() {}
-void Player::toggleHelpScreen() {}
-void Player::toggleCredits() {}
-void Player::toggleWorldMap() {}
-void Player::toggleQuestLog() {}
+namespace {
+void call(const std::function<void(Player&)>& toggle, Player& player) {
+  if (toggle) toggle(player);
+}
+}  // namespace
+
+void Player::openDialog() { call(toggles.openDialog, *this); }
+void Player::toggleInventar() { call(toggles.toggleInventar, *this); }
+void Player::toggleKiste() { call(toggles.toggleKiste, *this); }
+void Player::toggleLeiche() { call(toggles.toggleLeiche, *this); }
+void Player::toggleAttributeLeiste() { call(toggles.toggleAttributeLeiste, *this); }
+void Player::toggleHelpScreen() { call(toggles.toggleHelpScreen, *this); }
+void Player::toggleCredits() { call(toggles.toggleCredits, *this); }
+void Player::toggleWorldMap() { call(toggles.toggleWorldMap, *this); }
+void Player::toggleQuestLog() { call(toggles.toggleQuestLog, *this); }
 
 }  // namespace kelvanor

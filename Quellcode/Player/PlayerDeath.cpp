@@ -5,9 +5,9 @@ namespace kelvanor {
 
 void Player::die() {
   dead = true;
-  state = 2;
-  // The death picture ("PICTURE" on "RIP.jpg") comes with the information screens; the main
-  // loop notes the time of death and ends five seconds later.
+  state = life::Dead;
+  // The main loop notes the time of death and ends five seconds later.
+  if (toggles.showPicture) toggles.showPicture(*this);
 }
 
 }  // namespace kelvanor

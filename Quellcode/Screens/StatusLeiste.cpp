@@ -6,7 +6,7 @@
 
 #include "Shell/Game.h"
 #include "Items/Item.h"
-#include "Screens/MessageLog.h"
+#include "Shell/MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Platform/Numbers.h"
 #include "Player/Player.h"
@@ -142,6 +142,13 @@ std::vector<StatusLeiste::Line> StatusLeiste::lines(const Values& v, const ViewS
   for (std::size_t i = 0; i < v.messages.size() && i < 2; ++i)
     add(275, 55 + 15 * static_cast<int>(i), 400, 20, wideToUtf8(v.messages[i]), "white");
   return out;
+}
+
+void openStatusLeiste(Game& game) {
+  auto* statusBar = new StatusLeiste(&game);
+  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
+  statusBar->init();
+  statusBar->create();
 }
 
 }  // namespace kelvanor

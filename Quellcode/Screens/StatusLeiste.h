@@ -73,4 +73,7 @@ class StatusLeiste : public Gui::WidgetWindow {
   Game* game;  // not owned
 };
 
+// The status bar as the non-modal window "STATUSLEISTE", open for the whole game.
+void openStatusLeiste(Game& game);
+
 }  // namespace kelvanor

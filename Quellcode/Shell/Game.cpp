@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "Base/EventManager.h"
-#include "Screens/MessageLog.h"
+#include "Shell/MessageLog.h"
 #include "OgreFramework/OgreFramework.h"
 #include "OgreFramework/WindowManager.h"
 #include "Physics/PhysicsWorld.h"
@@ -18,7 +18,6 @@
 #include "Serializer/Serializer.h"
 #include "Sky/SkySystem.h"
 #include "Sound/SoundManager.h"
-#include "Screens/StatusLeiste.h"
 #include "Base/UserInputManager.h"
 #include "World/WorldManager.h"
 
@@ -35,20 +34,35 @@ void engineLog(const std::string& text) {
 
 }  // namespace
 
-Game::Game() { addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf."); }
+Game::Game() {
+  addMessage(L"F1 ruft eine hilfreiche Schriftrolle auf.");
+  playerServices.frameTime = [this] { return frameTime; };
+  playerServices.popupOpen = [this] { return popupOpen; };
+}
+
+CreatureServices Game::creatureServices() {
+  CreatureServices services;
+  services.player = player;
+  services.frameTime = [this] { return frameTime; };
+  services.sound = soundManager;
+  services.ray = castWorldRay;
+  services.language = language;
+  return services;
+}
 
 bool Game::init() {
-  // 1. Sound, and the title music when there is a device.
+  // Sound, and the title music when there is a device.
   soundManager = new SoundManager();
+  playerServices.sound = soundManager;
   if (soundManager->device)
     soundManager->playMusic("Data/SFX/Musik/main_theme.mp3", true, 0.5f);
   else
     platform::consoleLine("Could not initialize Sound!");
 
-  // 2. Input.
+  // Input.
   inputManager = new UserInputManager();
 
-  // 3. The engine.
+  // The engine.
   OgreFramework* framework = new OgreFramework(this);
   if (!framework->initOgre("Kelvanor", inputManager, inputManager)) {
     platform::consoleLine("Fehler beim Initialisieren der Grafikengine!");
@@ -56,11 +70,12 @@ bool Game::init() {
   }
   engineLog("OgreFramework initialized!");
 
-  // 4. The script engine comes here; the world manager.
-  worldManager = new WorldManager(this);
-  // 5. The player: the file completes what the game gives it. The game cannot run without it.
+  // The script engine comes here; the world manager.
+  worldManager = new WorldManager(creatureServices());
+  // The player: the file completes what the game gives it. The game cannot run without it.
+  playerServices.world = worldManager;
   Player_Init start;
-  start.game = this;
+  start.services = &playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = 8;
   start.backpackHeight = 8;
@@ -80,41 +95,40 @@ bool Game::init() {
                             " konnte nicht geladen werden!");
       return false;
   }
-  // 6. The physics world's size.
+  // The physics world's size.
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
-  // 7. The world around the player's start sector; the grid lifts and carries the player.
+  if (rooms.bindWindows) rooms.bindWindows(*this);
+  // The world around the player's start sector; the grid lifts and carries the player.
   worldManager->player = player;
+  worldManager->services().player = player;
   worldManager->setCentre(start.startSectorX, start.startSectorZ);
 
-  // 8. The info display.
+  // The info display.
   infoDisplay = new InfoDisplay();
 
-  // 9.
+  // The quest list, read once.
   loadQuests();
   platform::consoleLine("Spiel gestartet.");
 
-  // 10. Saved in the order of registration: the player before the quests.
+  // Saved in the order of registration: the player before the quests.
   serializer = new Serializer(L"Save/");
   serializer->add(player, L"Spieler");
   questVektor.setQuests(&quests);
   serializer->add(&questVektor, L"Quests");
 
-  // 11. The key commands.
+  // The key commands.
   registerKeyCommands();
 
-  // 12. The GUI.
+  // The GUI.
   if (!framework->initGui()) {
     platform::consoleLine("Fehler beim Initialisieren der GUI!");
     return false;
   }
 
-  // 13. The status bar, for the whole game.
-  auto* statusBar = new StatusLeiste(this);
-  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
-  statusBar->init();
-  statusBar->create();
+  // The status bar, for the whole game.
+  if (rooms.openStatusBar) rooms.openStatusBar(*this);
   return true;
 }
 
@@ -152,19 +166,19 @@ void Game::runLoop(const FrameHooks& hooks) {
 bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
 
-  // 1. A closed window ends the loop after this frame.
+  // A closed window ends the loop after this frame.
   if (hooks.windowClosed && hooks.windowClosed()) s.quit = true;
 
-  // 2.
+  // This frame's time.
   const double now = hooks.milliseconds();
 
-  // 3.
-  if (!s.deathSeen && player && player->state == 2) {
+  // The moment of the player's death, once.
+  if (!s.deathSeen && player && player->state == life::Dead) {
     s.deathTime = now;
     s.deathSeen = true;
   }
 
-  // 4. Input, unless the player's input is blocked (after a sector crossing).
+  // Input, unless the player's input is blocked (after a sector crossing).
   if (player && player->inputBlock > 0) {
     --player->inputBlock;
   } else {
@@ -172,7 +186,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
     if (inputManager) inputManager->fireHeldEvents();
   }
 
-  // 5., 6. Walking on the ground, then the mover's step.
+  // Walking on the ground, then the mover's step.
   if (player) {
     Ogre::Vector3 direction;
     const bool moving = player->getMoveDirection(direction);
@@ -181,11 +195,11 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
     player->update();
   }
 
-  // 7.
+  // The frame's handlers, then the sectors and their creatures.
   events::eventManager->onFrame.fire();
   if (worldManager) worldManager->update();
 
-  // 8.–10. The timers; strict comparisons, each restarting from this frame's time.
+  // The timers; strict comparisons, each restarting from this frame's time.
   if (now > s.lastSecond + 1000) {
     s.lastSecond = now;
     events::eventManager->onSecond.fire();
@@ -200,13 +214,13 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
     events::eventManager->onGameMinute.fire();
   }
 
-  // 11. Five seconds after the player's death the loop ends.
+  // Five seconds after the player's death the loop ends.
   if (s.deathSeen && now > s.deathTime + 5000) s.quit = true;
 
-  // 12.
+  // The engine's frame: sky, clock, statistics, window messages, rendering.
   if (hooks.updateOgre) hooks.updateOgre(s.previousDuration);
 
-  // 13. The frame time: the average of the last three frames.
+  // The frame time: the average of the last three frames.
   const double duration = hooks.milliseconds() - now;
   s.previousDuration = duration;
   s.ring[s.ringIndex] = static_cast<float>(duration) * 0.001f;
@@ -214,21 +228,21 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   frameTime = (s.ring[0] + s.ring[1] + s.ring[2]) / 3;
   fps = frameTime == 0 ? 0 : 1 / frameTime;
 
-  // 14.
+  // Whether the loop ends after this frame.
   return s.quit;
 }
 
 void Game::shutdown() {
-  // 1. Scripts stop for good.
+  // Scripts stop for good.
   {
     std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
     Scripting::scriptsRunning = false;
     Scripting::scriptsShuttingDown = true;
   }
-  // 2. The status bar; nothing when the GUI never started.
+  // The status bar; nothing when the GUI never started.
   WindowManager::getInstance().closeWindow("STATUSLEISTE");
-  // 3. The player, then the world manager, which unloads its sectors, and the serializer; the
-  //    script engine after it.
+  // The player, then the world manager, which unloads its sectors, and the serializer; the
+  // script engine after it.
   delete player;
   player = nullptr;
   delete worldManager;
@@ -236,20 +250,20 @@ void Game::shutdown() {
   delete serializer;
   serializer = nullptr;
 
-  // 4. The vector keeps its length until the game is destroyed.
+  // The vector keeps its length until the game is destroyed.
   for (Quest*& quest : quests) {
     delete quest;
     quest = nullptr;
   }
 
-  // 5.
+  // The info display.
   delete infoDisplay;
   infoDisplay = nullptr;
 
-  // 6. The grass impostor images left in the working directory.
+  // The grass impostor images left in the working directory.
   platform::deleteFilesByPrefix(".", "Impostor");
 
-  // 7.
+  // The farewell.
   platform::consoleLine("Auf Wiedersehen!");
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Player/Player.h"
 #include "Quests/Quest.h"
 #include "Quests/QuestVektor.h"
 
 namespace kelvanor {
 
-class Player;
 class Serializer;
 class SoundManager;
 class UserInputManager;
@@ -76,6 +76,20 @@ class Game {
   void runLoop(const FrameHooks& hooks);
   // One frame; true when the loop ends after it.
   bool frame(LoopState& state, const FrameHooks& hooks);
+
+  // What the rooms above the shell (the windows) add to the game; the program sets them before
+  // init. An empty one adds nothing.
+  struct Rooms {
+    // Once the player exists: its window toggles and the death picture.
+    std::function<void(Game&)> bindWindows;
+    // init's last step: the status bar, for the whole game.
+    std::function<void(Game&)> openStatusBar;
+  };
+  Rooms rooms;
+
+  // What the world grid gives every sector and creature, and what the player reaches.
+  CreatureServices creatureServices();
+  PlayerServices playerServices;
 
   bool popupOpen = false;
   float fps = 0;

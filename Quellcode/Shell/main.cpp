@@ -1,12 +1,16 @@
-// The program: one game, started, run and torn down.
-#include "Shell/Game.h"
+// The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
+#include "Dialogs/DialogOpener.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/StatusLeiste.h"
+#include "Shell/Game.h"
 
 int main() {
   // "LOGBUCH.log" starts empty with every run, before anything can log.
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
+  game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindDialog(g); };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

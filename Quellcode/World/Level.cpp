@@ -11,8 +11,8 @@
 #include <iterator>
 #include <utility>
 
+#include "Creatures/CreatureServices.h"
 #include "Creatures/Figur.h"
-#include "Shell/Game.h"
 #include "Items/Item.h"
 #include "Base/Logbuch.h"
 #include "OgreFramework/OgreFramework.h"
@@ -61,22 +61,22 @@ void addOnce(std::vector<Ogre::SceneNode*>& nodes, Ogre::SceneNode* node) {
 
 Level::~Level() { unload(); }
 
-int32_t Level::load(Game* game_, int32_t x, int32_t z, int i, int j, int32_t& counter) {
-  if (!game_) return -1;
+int32_t Level::load(const CreatureServices* services_, int32_t x, int32_t z, int i, int j, int32_t& counter) {
+  if (!services_) return -1;
   const std::string name = sector::sectorFileName(x, z);
   std::ifstream file(name, std::ios::binary);
   if (!file) {
-    place(game_, name, x, z, i, j);
+    place(services_, name, x, z, i, j);
     return -1;
   }
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return loadText(game_, text, name, x, z, i, j, counter);
+  return loadText(services_, text, name, x, z, i, j, counter);
 }
 
-int32_t Level::loadText(Game* game_, const std::string& text, const std::string& name, int32_t x,
+int32_t Level::loadText(const CreatureServices* services_, const std::string& text, const std::string& name, int32_t x,
                         int32_t z, int i, int j, int32_t& counter) {
-  if (!game_) return -1;
-  place(game_, name, x, z, i, j);
+  if (!services_) return -1;
+  place(services_, name, x, z, i, j);
   const sector::SectorFileContents contents = sector::readSectorText(text);
   entityCounter = &counter;
   for (const sector::SectorRecord& record : contents.records) {
@@ -91,8 +91,8 @@ int32_t Level::loadText(Game* game_, const std::string& text, const std::string&
   return contents.result;
 }
 
-void Level::place(Game* game_, const std::string& name, int32_t x, int32_t z, int i, int j) {
-  game = game_;
+void Level::place(const CreatureServices* services_, const std::string& name, int32_t x, int32_t z, int i, int j) {
+  services = services_;
   fileName = name;
   sectorX = x;
   sectorZ = z;
@@ -171,13 +171,13 @@ void Level::update() {
 
   for (std::size_t i = 0; i < figures.size(); ++i) {
     Figur* figur = figures[i];
-    if (figur->state == 2) continue;
+    if (figur->state == life::Dead) continue;
     figur->move();
     figur->think(figures);
     figur->updateState(figur->action);
   }
 
-  const float frameTime = game ? game->frameTime : 0.0f;
+  const float frameTime = services ? frameSeconds(services->frameTime) : 0.0f;
   for (std::size_t i = 0; i < corpses.size(); ++i) {
     Corpse* corpse = corpses[i];
     corpse->elapsed += frameTime;
@@ -206,7 +206,7 @@ void Level::deleteFigur(std::size_t index) {
 }
 
 void Level::activate() {
-  if (game && game->soundManager) game->soundManager->playMusic(musicFile, musicLoop, musicVolume);
+  if (services && services->sound) services->sound->playMusic(musicFile, musicLoop, musicVolume);
 
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (framework && framework->camera) {
@@ -289,12 +289,12 @@ bool Level::removeModel(const std::string& name) {
 }
 
 void Level::unload() {
-  // 1. The bodies, before the nodes they follow (shapes still being built are waited for).
+  // The bodies, before the nodes they follow (shapes still being built are waited for).
   pendingBodies.clear();
   for (physics::Body* body : bodies) delete body;
   bodies.clear();
 
-  // 2., 3. Entities and lights, each with the node it hangs on (asked now: a node with two
+  // Entities and lights, each with the node it hangs on (asked now: a node with two
   // objects went with the first).
   auto releaseNode = [this](Ogre::SceneNode* node) {
     if (!node || isRootNode(node)) return;
@@ -315,18 +315,18 @@ void Level::unload() {
   for (Ogre::SceneNode* node : nodes) node->getCreator()->destroySceneNode(node);
   nodes.clear();
 
-  // 4. Talk records.
+  // Talk records.
   for (DialogPartner* partner : dialogPartners) delete partner;
   dialogPartners.clear();
-  // 5. Creatures, each with its model.
+  // Creatures, each with its model.
   for (Figur* figur : figures) delete figur;
   figures.clear();
-  // 6., 7.
+  // Elevators and corpses (the corpses' creatures went with the creatures).
   for (Elevator* elevator : elevators) delete elevator;
   elevators.clear();
   for (Corpse* corpse : corpses) delete corpse;
   corpses.clear();
-  // 8. Chests: their items, their models, the records.
+  // Chests: their items, their models, the records.
   for (Kiste* chest : chests) {
     for (Item* item : chest->items) delete item;
     if (chest->entity) {
@@ -336,14 +336,14 @@ void Level::unload() {
     delete chest;
   }
   chests.clear();
-  // 9. Grass layers with their page loaders.
+  // Grass layers with their page loaders.
   for (SectorGrass* g : grass) delete g;
   grass.clear();
   // The schedule entries still listed (the engine deletes only the once-only ones it starts).
   for (Scripting::ScriptScheduleEntry* entry : schedule) delete entry;
   schedule.clear();
 
-  // 10. The lists' storage.
+  // The lists' storage.
   entities.shrink_to_fit();
   lights.shrink_to_fit();
   bodies.shrink_to_fit();

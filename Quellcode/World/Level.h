@@ -21,8 +21,8 @@ struct ScriptScheduleEntry;
 namespace kelvanor {
 
 class Figur;
-class Game;
 class Item;
+struct CreatureServices;
 
 // A chest, or a merchant's stock.
 struct Kiste {
@@ -78,12 +78,12 @@ class Level : public scene::SectorScenery {
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  // Fills this empty sector from the file of sector (x, z) for grid cell (i, j): −1 without a
-  // game or file, 0 when the whole file was read, else the number of the first faulty line
+  // Fills this empty sector from the file of sector (x, z) for grid cell (i, j): −1 without
+  // services or file, 0 when the whole file was read, else the number of the first faulty line
   // (what came before it stays made).
-  int32_t load(Game* game, int32_t x, int32_t z, int i, int j, int32_t& entityCounter);
+  int32_t load(const CreatureServices* services, int32_t x, int32_t z, int i, int j, int32_t& entityCounter);
   // The same from a file's text (the name is for the log).
-  int32_t loadText(Game* game, const std::string& text, const std::string& fileName, int32_t x,
+  int32_t loadText(const CreatureServices* services, const std::string& text, const std::string& fileName, int32_t x,
                    int32_t z, int i, int j, int32_t& entityCounter);
 
   // Every frame, active or not: grass, living creatures, corpse timers.
@@ -104,7 +104,8 @@ class Level : public scene::SectorScenery {
   // Frees everything the sector made; the lists are empty afterwards.
   void unload();
 
-  Game* game = nullptr;
+  // The frame time, sound, player and ray its creatures and it use; the world grid's.
+  const CreatureServices* services = nullptr;
   float farClipDistance = 0;
   bool fogEnabled = false;
   sector::Colour3 ambientColour;
@@ -149,8 +150,8 @@ class Level : public scene::SectorScenery {
   void make(const sector::Aggregation3DRecord& record, int32_t line);
   void make(const sector::Aggregation2DRecord& record, int32_t line);
 
-  // The game, the file and where the sector lies, before anything is read.
-  void place(Game* game, const std::string& name, int32_t x, int32_t z, int i, int j);
+  // The services, the file and where the sector lies, before anything is read.
+  void place(const CreatureServices* services, const std::string& name, int32_t x, int32_t z, int i, int j);
   // A record that could not be made: in the log book, with the file and line.
   void reportRecord(int32_t line, const std::string& what) const;
   // Takes the creature out of the sector and deletes it, with its talk record.

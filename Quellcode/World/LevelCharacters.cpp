@@ -43,7 +43,7 @@ std::string chestEntityName(int32_t sectorX, int32_t sectorZ, const Ogre::Vector
 // A talking character with its DialogPartner.
 void Level::make(const sector::FigurRecord& r, int32_t line) {
   Figur_Init start;
-  start.game = game;
+  start.services = services;
   start.Name = cut(platform::cp1252ToWide(r.name), NameCharacters);
   start.entityName = cut(r.name, FieldBytes);
   start.meshFile = cut(r.mesh, FieldBytes);
@@ -104,7 +104,7 @@ void Level::make(const sector::CreatureRecord& r, int32_t line) {
   auto* figur = new Figur();
   figures.push_back(figur);
   const bool made = figur->initFromXml(kind.kindKey, r.name, originX + r.position.x, r.position.y,
-                                       originZ + r.position.z, game, kind.creatureFile);
+                                       originZ + r.position.z, services, kind.creatureFile);
   if (r.itemCount == -1) {
     for (Item* item : figur->backpack) delete item;
     figur->backpack.clear();

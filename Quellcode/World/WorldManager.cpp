@@ -4,11 +4,11 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "Creatures/Figur.h"
 #include "World/Level.h"
-#include "Player/PhysicObject.h"
 #include "Platform/Console.h"
 #include "Base/ScriptShared.h"
 
@@ -35,7 +35,10 @@ bool withinReach(const Ogre::Vector3& position, float x, float z) {
 
 }  // namespace
 
-WorldManager::WorldManager(Game* game_) : game(game_) { platform::consoleText(" in constructor"); }
+WorldManager::WorldManager(CreatureServices services) : services_(std::move(services)) {
+  services_.addCorpse = [this](Figur& figur) { addCorpse(&figur); };
+  platform::consoleText(" in constructor");
+}
 
 WorldManager::~WorldManager() { unloadAll(); }
 
@@ -70,7 +73,7 @@ bool WorldManager::startLevel(int i, int j) {
   levels[i * 3 + j] = level;
   // Its collision shapes are built while the next sectors load.
   level->deferBodies = true;
-  const int32_t result = level->load(game, x, z, i, j, entityCounter);
+  const int32_t result = level->load(&services_, x, z, i, j, entityCounter);
   if (result == -1) {
     platform::consoleLine("INIT FAULT: Kann Leveldatei " + std::to_string(x) + ", " +
                           std::to_string(z) + " nicht oeffnen!");
@@ -230,7 +233,7 @@ bool WorldManager::isEnemyNear() const {
   for (Level* level : levels) {
     if (!level) continue;
     for (Figur* figur : level->figures)
-      if (figur->hostile && figur->targetsPlayer && figur->state != 2) return true;
+      if (figur->hostile && figur->targetsPlayer && figur->state != life::Dead) return true;
   }
   return false;
 }

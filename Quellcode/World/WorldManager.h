@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "Creatures/CreatureServices.h"
+#include "World/GridTraveller.h"
+
 namespace kelvanor {
 
 class Figur;
-class Game;
 class Level;
-class PhysicObject;
 struct Corpse;
 struct DialogPartner;
 struct Kiste;
@@ -26,7 +27,8 @@ class WorldManager {
   static constexpr float SectorSize = 200.0f;
   static constexpr int InputBlockFrames = 10;
 
-  explicit WorldManager(Game* game);
+  // The services every sector and creature gets; the grid adds where corpses go.
+  explicit WorldManager(CreatureServices services);
   ~WorldManager();  // unloads every sector
   WorldManager(const WorldManager&) = delete;
   WorldManager& operator=(const WorldManager&) = delete;
@@ -55,9 +57,12 @@ class WorldManager {
   // Cell (i, j), i along x and j along z, each 0 … 2; null while not loaded.
   Level* level(int i, int j) const { return levels[i * 3 + j]; }
 
+  // What the sectors and their creatures reach; the player's view is set once it exists.
+  CreatureServices& services() { return services_; }
+
   // The player's mover: the grid lifts it on a re-centring, carries it over a border and blocks
   // its input for a while after. Set by the game once the player exists; null before.
-  PhysicObject* player = nullptr;
+  GridTraveller* player = nullptr;
 
  private:
   void unloadAll();
@@ -67,7 +72,7 @@ class WorldManager {
   template <typename Record>
   Record* firstWithinReach(std::vector<Record*> Level::*list, float x, float z) const;
 
-  Game* game;
+  CreatureServices services_;
   Level* levels[9] = {};
   int32_t centreX = 0, centreZ = 0;
   int32_t entityCounter = 0;

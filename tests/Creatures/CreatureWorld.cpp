@@ -12,6 +12,7 @@
 #include "Physics/Body.h"
 #include "Platform/Random.h"
 #include "World/SectorFile.h"
+#include "OgreFramework/OgreFramework.h"
 #include "Sound/SoundManager.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
@@ -157,51 +158,54 @@ audio::SoundPtr NotingDevice::openEffect(const std::string& path) {
   return std::make_shared<NotedSound>(noted);
 }
 
-Game& CreatureWorld::gameOfTheEngine() {
+void CreatureWorld::startEngine() {
   if (!shared) shared = new Shared();
-  return shared->engine->game;
 }
 
 void CreatureWorld::SetUp() {
+  startEngine();
   platform::seedRandom(1);
   device = std::make_shared<NotingDevice>();
-  game.soundManager = new SoundManager(device);
-  game.frameTime = 0.1f;
-  game.language = 0;
+  sound = std::make_unique<SoundManager>(device);
+  frameTime = 0.1f;
+  CreatureServices services;
+  services.frameTime = [this] { return frameTime; };
+  services.sound = sound.get();
+  services.ray = castWorldRay;
+  world = std::make_unique<WorldManager>(services);
+  playerServices.frameTime = [this] { return frameTime; };
+  playerServices.sound = sound.get();
+  playerServices.world = world.get();
   Player_Init start;
-  start.game = &game;
+  start.services = &playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = start.backpackHeight = 8;
   player = std::make_unique<Player>(start);
   ASSERT_EQ(player->startFault(), Player::StartFault::None);
-  game.player = player.get();
-  game.worldManager = new WorldManager(&game);
+  world->services().player = player.get();
   loadCentre("# nothing\n");
   device->effects.clear();
   device->music.clear();
 }
 
 void CreatureWorld::TearDown() {
-  delete game.worldManager;
-  game.worldManager = nullptr;
-  game.player = nullptr;
+  world.reset();
   player.reset();
-  delete game.soundManager;
-  game.soundManager = nullptr;
+  sound.reset();
 }
 
 void CreatureWorld::loadCentre(const std::string& sectorText) {
   const fs::path path = fs::current_path() / sector::sectorFileName(5, 5);
   fs::create_directories(path.parent_path());
   writeFileBytes(path, sectorText);
-  game.worldManager->setCentre(5, 5);
+  world->setCentre(5, 5);
 }
 
 Figur* CreatureWorld::creature(const std::string& kind, float x, float z, float y) {
   static int counter = 0;
   auto* figur = new Figur();
   const bool made = figur->initFromXml(kind, "Test_" + kind + "_" + std::to_string(++counter), x, y,
-                                       z, &game, TestCreatureFile);
+                                       z, services(), TestCreatureFile);
   EXPECT_TRUE(made) << kind;
   centre().figures.push_back(figur);
   return figur;
@@ -209,7 +213,7 @@ Figur* CreatureWorld::creature(const std::string& kind, float x, float z, float 
 
 Figur* CreatureWorld::character(const std::string& name, float x, float z, bool hostile) {
   Figur_Init start;
-  start.game = &game;
+  start.services = services();
   start.Name = std::wstring(name.begin(), name.end());
   start.entityName = name;
   start.meshFile = "Mensch.mesh";
@@ -247,7 +251,7 @@ void CreatureWorld::faceEachOther(Figur& figur) {
 }
 
 void CreatureWorld::frame() {
-  game.worldManager->update();
+  world->update();
   events::eventManager->onFrame.fire();
 }
 

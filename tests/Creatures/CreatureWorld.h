@@ -1,8 +1,9 @@
 #pragma once
 // Creatures in a world without a window: the demo world's models on an engine without render
-// system, flat ground at y = 0 with a body, the game with a sound device that notes what it
-// plays, the player from a player file of the test, and a world grid around sector (5, 5)
-// whose centre sector the test writes. Creature files, name list and items of the tests are
+// system, flat ground at y = 0 with a body, the services a world grid gives its creatures (a
+// frame time, a sound device that notes what it plays, the ground ray), the player from a
+// player file of the test, and a world grid around sector (5, 5) whose centre sector the test
+// writes. Creature files, name list and items of the tests are
 // written into the working directory.
 #include <gtest/gtest.h>
 
@@ -13,8 +14,9 @@
 #include <vector>
 
 #include "Audio/Audio.h"
+#include "Creatures/CreatureServices.h"
 #include "Creatures/Figur.h"
-#include "Shell/Game.h"
+#include "Sound/SoundManager.h"
 #include "World/Level.h"
 #include "Player/Player.h"
 #include "World/WorldManager.h"
@@ -45,7 +47,9 @@ class CreatureWorld : public ::testing::Test {
 
   // Loads the world grid around (5, 5) with this text as the centre sector's file.
   void loadCentre(const std::string& sectorText);
-  Level& centre() const { return *game.worldManager->level(1, 1); }
+  Level& centre() const { return *world->level(1, 1); }
+  // What the grid gives its creatures.
+  const CreatureServices* services() const { return &world->services(); }
 
   // A creature of the test file at (x, y, z), put into the centre sector's list.
   Figur* creature(const std::string& kind, float x, float z, float y = 0.5f);
@@ -64,12 +68,15 @@ class CreatureWorld : public ::testing::Test {
   std::vector<std::string> effectPaths() const;
   static std::string consoleOf(const std::function<void()>& run);
 
-  Game& game = gameOfTheEngine();
+  float frameTime = 0.1f;  // seconds, what every creature and sector reads
   std::shared_ptr<NotingDevice> device;
+  std::unique_ptr<SoundManager> sound;
+  PlayerServices playerServices;
   std::unique_ptr<Player> player;
+  std::unique_ptr<WorldManager> world;
 
  private:
-  static Game& gameOfTheEngine();
+  static void startEngine();
 };
 
 }  // namespace kelvanor::test

@@ -31,7 +31,7 @@ class Creatures : public CreatureWorld {};
 TEST_F(Creatures, SetUpFromTheCreatureFile) {
   Figur* f = creature("Beute", 10, 20, 0.5f);
   EXPECT_EQ(f->aiState, AiIdle);
-  EXPECT_EQ(f->state, 1);
+  EXPECT_EQ(f->state, life::Alive);
   EXPECT_EQ(f->getKind(), "Beute");
   EXPECT_EQ(f->Name, L"Beutetier") << "the name list's name";
   EXPECT_EQ(f->maxHitPoints, 40);
@@ -71,7 +71,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
   };
   for (const Case& c : cases) {
     Figur f;
-    EXPECT_FALSE(f.initFromXml(c.kind, std::string("Bad_") + c.kind, 0, 0.5f, 0, &game, c.file)) << c.what;
+    EXPECT_FALSE(f.initFromXml(c.kind, std::string("Bad_") + c.kind, 0, 0.5f, 0, services(), c.file)) << c.what;
     EXPECT_EQ(f.aiState, AiUnset) << c.what;
     EXPECT_EQ(f.entity, nullptr) << c.what;
     EXPECT_EQ(f.animation, nullptr) << c.what;
@@ -81,7 +81,7 @@ TEST_F(Creatures, CreatureFilesThatMakeNoCreature) {
   // A name another model bears already.
   creature("Beute", 0, 0);
   Figur twin;
-  EXPECT_FALSE(twin.initFromXml("Beute", centre().figures.back()->entity->getName(), 0, 0.5f, 0, &game,
+  EXPECT_FALSE(twin.initFromXml("Beute", centre().figures.back()->entity->getName(), 0, 0.5f, 0, services(),
                                 test::TestCreatureFile));
 }
 
@@ -100,7 +100,7 @@ TEST_F(Creatures, CharactersSetUpFromTheirRecord) {
   EXPECT_TRUE(plays(*c, AnimationName::Idle));
 
   Figur_Init start;
-  start.game = &game;
+  start.services = services();
   start.entityName = "Zu_stark";
   start.meshFile = "Mensch.mesh";
   start.Kraft = 21;  // the sector file allows up to 100, the creature base 20
@@ -109,7 +109,7 @@ TEST_F(Creatures, CharactersSetUpFromTheirRecord) {
   Figur rejected;
   EXPECT_FALSE(rejected.initFromLevel(start));
   EXPECT_EQ(rejected.entity, nullptr);
-  start.game = nullptr;
+  start.services = nullptr;
   EXPECT_FALSE(rejected.initFromLevel(start));
 }
 
@@ -206,7 +206,7 @@ TEST_F(Creatures, HostileCreaturesNoticeThePlayerInsideTheirView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     player->battle = false;
-    game.soundManager->battleMusic = false;
+    sound->battleMusic = false;
     device->effects.clear();
     Figur* f = creature("Beute", 20, 20, 0.9f);
     f->hostile = true;
@@ -216,7 +216,7 @@ TEST_F(Creatures, HostileCreaturesNoticeThePlayerInsideTheirView) {
     EXPECT_EQ(f->alert, c.noticed);
     EXPECT_EQ(f->targetsPlayer, c.noticed);
     EXPECT_EQ(player->battle, c.noticed);
-    EXPECT_EQ(game.soundManager->battleMusic, c.noticed);
+    EXPECT_EQ(sound->battleMusic, c.noticed);
     if (c.noticed) {
       EXPECT_NEAR(f->moveTarget.x, 20 + c.distance, 1e-4) << "it runs to the player";
       EXPECT_EQ(effectPaths(), std::vector<std::string>{"Data/SFX/Sound/spinne.wav"});
@@ -243,7 +243,7 @@ TEST_F(Creatures, ChasesAndStrikesThePlayerAndGivesUpOutOfView) {
   EXPECT_FALSE(f->alert);
   EXPECT_FALSE(f->targetsPlayer);
   EXPECT_FALSE(player->battle);
-  EXPECT_FALSE(game.soundManager->battleMusic);
+  EXPECT_FALSE(sound->battleMusic);
 }
 
 TEST_F(Creatures, AlertSoundFadesWithDistance) {
@@ -260,7 +260,7 @@ TEST_F(Creatures, AlertSoundFadesWithDistance) {
   f->soundVolume = 0;
   f->setAlert(true);
   EXPECT_EQ(device->effects.size(), 2u) << "volume 0 is silent";
-  player->state = 2;
+  player->state = life::Dead;
   f->setAlert(false);
   EXPECT_TRUE(f->alert) << "nothing changes once the player is dead";
 }
@@ -436,9 +436,9 @@ TEST_F(Creatures, CreatureBlowsOnThePlayer) {
   f->strike();
   f->strike();
   EXPECT_EQ(player->Trefferpunkte, 5);
-  EXPECT_EQ(player->state, 1);
+  EXPECT_EQ(player->state, life::Alive);
   f->strike();
-  EXPECT_EQ(player->state, 2);
+  EXPECT_EQ(player->state, life::Dead);
   EXPECT_TRUE(player->dead);
   EXPECT_EQ(effectPaths(), (std::vector<std::string>{"Data/SFX/Sound/hurt_au.wav", "Data/SFX/Sound/hurt_au.wav",
                                                       "Data/SFX/Sound/die.ogg"}));
@@ -457,10 +457,10 @@ TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
   player->attackFlag = true;
   f->receivePlayerAttack();
   EXPECT_EQ(f->aiState, AiDying);
-  EXPECT_EQ(f->state, 1);
+  EXPECT_EQ(f->state, life::Alive);
   frame();
   EXPECT_EQ(f->aiState, AiDead);
-  EXPECT_EQ(f->state, 2);
+  EXPECT_EQ(f->state, life::Dead);
 
   // With "die" the last pose holds: it stays dying.
   Figur* g = creature("Beute", 0, -2);
@@ -469,7 +469,7 @@ TEST_F(Creatures, KilledWithoutADieAnimationItIsDeadTheNextFrame) {
   g->receivePlayerAttack();
   for (int i = 0; i < 50; ++i) frame();
   EXPECT_EQ(g->aiState, AiDying);
-  EXPECT_EQ(g->state, 1);
+  EXPECT_EQ(g->state, life::Alive);
 }
 
 TEST_F(Creatures, BlowsBetweenCreatures) {
@@ -505,7 +505,7 @@ TEST_F(Creatures, ADeadTargetIsDroppedLikeADyingOne) {
     guard->alert = true;
     guard->targetFigur = prey;
     prey->aiState = targetState;
-    prey->state = targetState == AiDead ? 2 : 1;
+    prey->state = targetState == AiDead ? life::Dead : life::Alive;
     guard->think(centre().figures);
     EXPECT_EQ(guard->targetFigur, nullptr) << targetState;
     EXPECT_FALSE(guard->alert) << targetState;
@@ -528,12 +528,12 @@ TEST_F(Creatures, ACreatureWhoseTargetIsDeletedForgetsIt) {
   // Given up but not forgotten, as a creature whose target ran out of view keeps it.
   guard->targetFigur = prey;
   guard->alert = false;
-  game.frameTime = 301;
+  frameTime = 301;
   centre().update();
   EXPECT_TRUE(centre().corpses.empty());
   EXPECT_EQ(std::count(centre().figures.begin(), centre().figures.end(), prey), 0);
   EXPECT_EQ(guard->targetFigur, nullptr);
-  game.frameTime = 0.1f;
+  frameTime = 0.1f;
   guard->think(centre().figures);  // and goes on without it
   EXPECT_FALSE(guard->alert);
 }

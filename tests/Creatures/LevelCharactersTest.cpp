@@ -220,7 +220,7 @@ TEST_F(SectorRecords, TheDemoWorldsPeopleCreaturesAndChestsAreAllMade) {
     Level level;
     int32_t counter = 0;
     ::testing::internal::CaptureStdout();
-    const int32_t result = level.loadText(&game, text, entry.path().filename().string(), 1000, 1000, 0, 1, counter);
+    const int32_t result = level.loadText(services(), text, entry.path().filename().string(), 1000, 1000, 0, 1, counter);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(level.figures.size(), figurRecords);

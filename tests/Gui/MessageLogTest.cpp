@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Screens/MessageLog.h"
+#include "Shell/MessageLog.h"
 
 namespace kelvanor::test {
 namespace {

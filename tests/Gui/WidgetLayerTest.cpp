@@ -213,7 +213,7 @@ TEST_F(OnGui, AHeldItemRidesInADragWindowAboveTheWindows) {
   window->create();
   Item sword;
   sword.Bild_Pfad = L"ItemPlace.png";
-  auto* held = new Gui::WidgetItem(nullptr, &sword);
+  auto* held = new Gui::WidgetItem(nullptr, &sword, "ItemPlace.png");
   held->width = 80;
   held->height = 120;
   window->setDraggedItem(held);

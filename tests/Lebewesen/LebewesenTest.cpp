@@ -145,7 +145,7 @@ TEST(LebewesenInit, RangesAndDerivedValues) {
     creature.EPMax = 6;
     creature.Traglast = 7;
     creature.Ausdauer = 8;
-    creature.state = 2;
+    creature.state = life::Dead;
 
     ASSERT_EQ(creature.init(start), c.accepted ? 0 : 1);
     EXPECT_EQ(creature.maxHitPoints, c.maxHitPoints);
@@ -184,7 +184,7 @@ TEST(LebewesenInit, RangesAndDerivedValues) {
     } else {
       Lebewesen reset;
       reset.Name = L"Wolf";
-      reset.state = 1;
+      reset.state = life::Alive;
       reset.backpackWidth = 8;
       reset.backpackHeight = 6;
       EXPECT_EQ(values(creature), values(reset));
@@ -425,7 +425,7 @@ TEST(LebewesenSave, RoundTripThroughASaveFile) {
 
   Lebewesen in;
   startUp(in);
-  in.state = 2;
+  in.state = life::Dead;
   in.EP = 7;
   in.EPMax = 8;
   auto* keep = new Nichts();

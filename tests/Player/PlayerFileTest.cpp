@@ -173,7 +173,7 @@ TEST_P(RejectedStart, LeavesAPlayerWithoutBindings) {
   InPlayerFolder folder(c.file ? &text : nullptr);
   Game game;
   Player_Init start;
-  start.game = &game;
+  start.services = &game.playerServices;
   start.Groesse = 0.5f;
   {
     Player player(start);

@@ -104,7 +104,7 @@ TEST_F(PlayerInTheLoop, NoInputAndNoStepWhileTheInputIsBlocked) {
 TEST_F(PlayerInTheLoop, TheLoopEndsFiveSecondsAfterTheDeath) {
   hooks.updateOgre = nullptr;  // the clock is set by hand
   clock = 1000;
-  player->state = 2;
+  player->state = kelvanor::life::Dead;
   EXPECT_FALSE(game.frame(state, hooks));
   EXPECT_TRUE(state.deathSeen);
   clock = 6000;

@@ -29,13 +29,15 @@ class PlayerInTheWorld : public PlayerWorld {
     PlayerWorld::SetUp();
     player = makePlayer();
     testing::internal::CaptureStdout();  // the grid's lines about the missing sector files
-    game.worldManager = new WorldManager(&game);
+    game.worldManager = new WorldManager(game.creatureServices());
+    game.playerServices.world = game.worldManager;
     game.worldManager->player = player.get();
     game.worldManager->setCentre(FarX, FarZ);
   }
   void TearDown() override {
     delete game.worldManager;
     game.worldManager = nullptr;
+    game.playerServices.world = nullptr;
     testing::internal::GetCapturedStdout();
     PlayerWorld::TearDown();
   }
@@ -88,8 +90,9 @@ TEST_F(PlayerInTheWorld, ReturnInAnElevatorRidesIt) {
 TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
   kelvanor::SoundManager sound(nullptr);
   game.soundManager = &sound;
+  game.playerServices.sound = &sound;
   auto* wolf = new Figur();
-  wolf->state = 1;
+  wolf->state = kelvanor::life::Alive;
   wolf->hostile = true;
   wolf->targetsPlayer = true;
   world().level(0, 2)->figures.push_back(wolf);
@@ -105,6 +108,7 @@ TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
   EXPECT_FALSE(player->battle);
   EXPECT_FALSE(sound.battleMusic);
   game.soundManager = nullptr;
+  game.playerServices.sound = nullptr;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(PlayerWorld, IsBuiltWithModelCameraAndBindings) {
   EXPECT_TRUE(player->camera->getCameraPosition().positionEquals(
       Start + Ogre::Vector3(0, 0.7f, -15), 1e-4f));
   for (const Binding& b : Bindings) EXPECT_TRUE(b.registered(b.name)) << b.name;
-  EXPECT_EQ(player->state, 1);
+  EXPECT_EQ(player->state, kelvanor::life::Alive);
   EXPECT_EQ(player->directionBits, 0);
   EXPECT_EQ(player->Ausdauer, player->maxStamina);
 
@@ -306,13 +306,13 @@ TEST_F(PlayerSave, TodSetsTheCreatureStateToo) {
                              {"dead stays dead", true, true}};
   for (const DeathCase& c : cases) {
     player->dead = c.savedDead;
-    player->state = c.savedDead ? 2 : 1;
+    player->state = c.savedDead ? kelvanor::life::Dead : kelvanor::life::Alive;
     ASSERT_TRUE(saveAll());
     player->dead = c.deadBefore;
-    player->state = c.deadBefore ? 2 : 1;
+    player->state = c.deadBefore ? kelvanor::life::Dead : kelvanor::life::Alive;
     ASSERT_TRUE(loadAll());
     EXPECT_EQ(player->dead, c.savedDead) << c.name;
-    EXPECT_EQ(player->state, c.savedDead ? 2 : 1) << c.name;
+    EXPECT_EQ(player->state, c.savedDead ? kelvanor::life::Dead : kelvanor::life::Alive) << c.name;
   }
 }
 
@@ -342,12 +342,14 @@ TEST_F(PlayerWorld, AfterTheFightTheSectorMusicComesBack) {
   sound.battleMusic = true;
   sound.musicName = "Data/SFX/Musik/Holzfaellerdorf.ogg";
   game.soundManager = &sound;
+  game.playerServices.sound = &sound;
   player->battle = true;
   player->resumeLevelMusic();
   EXPECT_FALSE(player->battle);
   EXPECT_FALSE(sound.battleMusic);
   EXPECT_EQ(sound.musicName, "Data/SFX/Musik/Holzfaellerdorf.ogg");
   game.soundManager = nullptr;
+  game.playerServices.sound = nullptr;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void PlayerWorld::TearDown() {
 
 std::unique_ptr<Player> PlayerWorld::makePlayer() {
   start = Player_Init();
-  start.game = &game;
+  start.services = &game.playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = 8;
   start.backpackHeight = 8;

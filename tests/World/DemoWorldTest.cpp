@@ -175,8 +175,9 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
     {
       Level level;
       int32_t counter = 0;
+      const CreatureServices services = engine().game.creatureServices();
       // Beside the centre, so that the sky dome stays as it is.
-      ASSERT_EQ(level.load(&engine().game, s.x, s.z, 0, 1, counter), 0);
+      ASSERT_EQ(level.load(&services, s.x, s.z, 0, 1, counter), 0);
       EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), missingMeshes(s));
       EXPECT_FALSE(level.bodies.empty());
       // Ground under the middle of the sector and near its corners.
@@ -190,7 +191,7 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
 }
 
 TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {
     SCOPED_TRACE(std::to_string(centre.x) + ", " + std::to_string(centre.z));
     ::testing::internal::CaptureStdout();
@@ -220,7 +221,7 @@ std::vector<physics::TriangleMesh> startGround(WorldManager& world) {
 }
 
 TEST_F(DemoSectors, GroundTilesMeetWithoutAStepAtTheirBorders) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   const std::vector<physics::TriangleMesh> tiles = startGround(world);
   // Heights of the vertices on tile borders, by their place (to a centimetre) and tile.
   std::map<std::pair<long, long>, std::vector<float>> border;
@@ -265,7 +266,7 @@ class Walker : public PhysicObject {
 };
 
 TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
-  WorldManager world(&engine().game);
+  WorldManager world(engine().game.creatureServices());
   startGround(world);
   // East from the meadow before it: the walk ends at the foot of the wall, well below its top.
   // The wall's line crosses z = 0 at x = 177; at walking pace 20 s would carry the walker 100 on.

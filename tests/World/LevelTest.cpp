@@ -32,7 +32,8 @@ class LevelFixture : public ::testing::Test {
     device = std::make_shared<test::NamesDevice>();
     sound = std::make_unique<SoundManager>(device);
     engine().game.soundManager = sound.get();
-    level.game = &engine().game;
+    services = engine().game.creatureServices();
+    level.services = &services;
   }
   void TearDown() override {
     level.unload();
@@ -40,7 +41,7 @@ class LevelFixture : public ::testing::Test {
     engine().game.soundManager = nullptr;
   }
   int32_t load(const std::string& text, int i = 1, int j = 1) {
-    return level.loadText(&engine().game, text, "Level/L_test.txt", 1000 + i - 1, 1000 + j - 1, i, j,
+    return level.loadText(&services, text, "Level/L_test.txt", 1000 + i - 1, 1000 + j - 1, i, j,
                           counter);
   }
 
@@ -61,6 +62,7 @@ class LevelFixture : public ::testing::Test {
   test::SceneCounts baseline;
   std::shared_ptr<test::NamesDevice> device;
   std::unique_ptr<SoundManager> sound;
+  CreatureServices services;
   int32_t counter = 0;
   Level level;
 };
@@ -111,7 +113,7 @@ TEST_F(LevelFixture, TheSkyDomeIsSetOnlyByTheCentreSector) {
   EXPECT_FALSE(engine().scene->isSkyDomeEnabled());
   level.unload();
   Level centre;
-  ASSERT_EQ(centre.loadText(&engine().game, text, "centre", 1000, 1000, 1, 1, counter), 0);
+  ASSERT_EQ(centre.loadText(&services, text, "centre", 1000, 1000, 1, 1, counter), 0);
   EXPECT_TRUE(engine().scene->isSkyDomeEnabled());
   engine().scene->setSkyDome(false, "");
 }

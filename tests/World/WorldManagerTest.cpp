@@ -49,7 +49,7 @@ class WorldGrid : public ::testing::Test {
   void SetUp() override {
     engine();
     baseline = engine().counts();
-    world = std::make_unique<WorldManager>(&engine().game);
+    world = std::make_unique<WorldManager>(engine().game.creatureServices());
     world->player = &mover;
   }
   void TearDown() override {
@@ -121,7 +121,7 @@ TEST_F(WorldGrid, SetCentreLoadsTheNineSectorsAroundIt) {
 
 TEST_F(WorldGrid, ConstructionSaysSoWithoutALineEnd) {
   ::testing::internal::CaptureStdout();
-  WorldManager other(&engine().game);
+  WorldManager other(engine().game.creatureServices());
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), " in constructor");
 }
 

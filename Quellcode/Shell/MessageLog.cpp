@@ -1,4 +1,4 @@
-#include "Screens/MessageLog.h"
+#include "Shell/MessageLog.h"
 
 namespace kelvanor {
 
