@@ -1,6 +1,5 @@
 #include "Dialogs/DialogOpener.h"
 
-#include "Dialogs/Dialog.h"
 #include "OgreFramework/WindowManager.h"
 #include "Player/Player.h"
 #include "Shell/Game.h"
@@ -25,28 +24,31 @@ DialogServices servicesOf(Game& game) {
 
 }  // namespace
 
-void openDialogNearPlayer(Game& game) {
+bool openDialogWith(const DialogPartner* partner, DialogServices services) {
   WindowManager& windows = WindowManager::getInstance();
-  if (windows.findWindow(Dialog::WindowName)) return;
-  if (!game.player || !game.worldManager) return;
-  const Ogre::Vector3 at = game.player->getPosition();
-  const DialogPartner* partner = game.worldManager->findTalkPartner(at.x, at.y, at.z);
-  if (!partner) return;
-  if (windows.modalOpen) return;
-
-  auto* dialog = new Dialog(servicesOf(game));
+  if (windows.findWindow(Dialog::WindowName) || !partner || windows.modalOpen) return false;
+  auto* dialog = new Dialog(std::move(services));
   windows.addWindow(Dialog::WindowName, dialog, true);
   dialog->setPartner(partner->figur);
   if (!dialog->load(partner->dialogFile)) {
     windows.closeWindow(Dialog::WindowName);
-    return;
+    return false;
   }
   dialog->init();
   if (!dialog->advance()) {
     windows.closeWindow(Dialog::WindowName);
-    return;
+    return false;
   }
   dialog->create();
+  return true;
+}
+
+void openDialogNearPlayer(Game& game) {
+  // Return is held for several frames: an open dialog needs no look for a partner.
+  if (WindowManager::getInstance().findWindow(Dialog::WindowName)) return;
+  if (!game.player || !game.worldManager) return;
+  const Ogre::Vector3 at = game.player->getPosition();
+  openDialogWith(game.worldManager->findTalkPartner(at.x, at.y, at.z), servicesOf(game));
 }
 
 void bindDialog(Game& game) {

@@ -11,9 +11,12 @@
 #include "Base/EventManager.h"
 #include "Creatures/Figur.h"
 #include "Dialogs/Dialog.h"
+#include "Dialogs/DialogOpener.h"
 #include "DialogFixture.h"
 #include "OgreFramework/WindowManager.h"
+#include "World/Level.h"
 #include "support/HeadlessGui.h"
+#include "support/QuietWindow.h"
 
 namespace kelvanor::test {
 namespace {
@@ -205,6 +208,76 @@ TEST_F(DialogWindow, APageWithoutAnswersShowsNoPlayerLabel) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].caption, "Wache:\n");
   EXPECT_EQ(texts[1].caption, "Halt!\n\n");
+}
+
+}  // namespace
+}  // namespace kelvanor::test
+
+namespace kelvanor::test {
+namespace {
+
+class Opening : public DialogWindow {
+ protected:
+  DialogServices services() {
+    DialogServices s;
+    s.conversation = world.services();
+    s.queueScript = [this](const std::string& text) {
+      queued.push_back(text);
+      return true;
+    };
+    s.sleep = [this](uint32_t ms) { pauses.push_back(ms); };
+    return s;
+  }
+  DialogPartner talking(const std::string& body) {
+    DialogPartner p;
+    p.figur = &partner;
+    p.talkRadius = 2;
+    p.dialogFile = writeDialogFile("opening", body);
+    return p;
+  }
+};
+
+TEST_F(Opening, ReturnNearACharacterOpensItsDialogAtItsFirstPage) {
+  partner.Name = L"Magd Lene";
+  const DialogPartner lene = talking(Talk);
+  EXPECT_TRUE(openDialogWith(&lene, services()));
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_TRUE(manager().modalOpen);
+  EXPECT_EQ(node(), 1);
+  EXPECT_EQ(shown()->partnerName, "Magd Lene");
+  // Return is still held: the open dialog stays the one.
+  Dialog* first = shown();
+  EXPECT_FALSE(openDialogWith(&lene, services()));
+  EXPECT_EQ(shown(), first);
+  EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(Opening, NothingOpensWithoutAPartnerOrBesideAnotherModalWindow) {
+  const DialogPartner lene = talking(Talk);
+  EXPECT_FALSE(openDialogWith(nullptr, services()));
+  EXPECT_EQ(shown(), nullptr);
+  manager().addWindow("INVENTAR", new QuietWindow(), true);
+  EXPECT_FALSE(openDialogWith(&lene, services()));
+  EXPECT_EQ(shown(), nullptr);
+  manager().closeWindow("INVENTAR");
+  EXPECT_FALSE(manager().modalOpen);
+}
+
+TEST_F(Opening, ADialogWithoutAnOpeningNodeClosesAtOnce) {
+  for (const char* body : {"", R"(<disput id="1"><condition questnr="4" status="3"/><option dest="1" text="a"/></disput>)"}) {
+    const DialogPartner p = talking(body);
+    EXPECT_FALSE(openDialogWith(&p, services())) << body;
+    EXPECT_EQ(shown(), nullptr) << body;
+    EXPECT_FALSE(manager().modalOpen) << body;
+  }
+  // A file that is not there: the same, after the reader's console line.
+  DialogPartner missing = talking("");
+  missing.dialogFile = "Dialoge\\fehlt.xml";
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(openDialogWith(&missing, services()));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(manager().modalOpen);
+  EXPECT_EQ(pauses, (std::vector<uint32_t>{300, 300, 300}));
 }
 
 }  // namespace
