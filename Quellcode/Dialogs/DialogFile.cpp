@@ -46,6 +46,14 @@ DialogOption readOption(const TiXmlElement* element, const char* destination) {
   return option;
 }
 
+// An answer with a target for success and one for failure: a reward or a cost, by its item.
+DialogOption readTwoWay(const TiXmlElement* element, std::string DialogOption::*item) {
+  DialogOption option = readOption(element, "dest_true");
+  read16(element, "dest_false", option.failureDestination);
+  readText(element, "item", option.*item);
+  return option;
+}
+
 template <typename Read>
 void eachChild(const TiXmlElement* parent, const char* name, Read read) {
   for (const TiXmlElement* e = parent->FirstChildElement(name); e != nullptr;
@@ -63,15 +71,10 @@ DialogNode readNode(const TiXmlElement* disput) {
   // Numbered by kind, not by file order.
   eachChild(disput, "option", [&](const TiXmlElement* e) { node.options.push_back(readOption(e, "dest")); });
   eachChild(disput, "option_lohn", [&](const TiXmlElement* e) {
-    DialogOption option = readOption(e, "dest_true");
-    read16(e, "dest_false", option.failureDestination);
-    readText(e, "item", option.rewardItem);
-    node.options.push_back(option);
+    node.options.push_back(readTwoWay(e, &DialogOption::rewardItem));
   });
   eachChild(disput, "option_item", [&](const TiXmlElement* e) {
-    DialogOption option = readOption(e, "dest_true");
-    read16(e, "dest_false", option.failureDestination);
-    readText(e, "item", option.costItem);
+    DialogOption option = readTwoWay(e, &DialogOption::costItem);
     read16(e, "zahl", option.amount);
     node.options.push_back(option);
   });

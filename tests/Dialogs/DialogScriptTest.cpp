@@ -28,6 +28,21 @@ TEST(DialogScript, NamesBecomeLuaStringsAsPercentQWritesThem) {
       {std::string("a\0b", 3), "\"a\\000b\""},
   };
   for (const Case& c : cases) EXPECT_EQ(luaQuoted(c.name), c.quoted) << c.name;
+  // As Lua itself writes them, for every byte.
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+  for (const std::string& text : {everyByte, std::string("\\\"\n\r"), std::string("Holzfaeller_Jost")}) {
+    lua_getglobal(L, "string");
+    lua_getfield(L, -1, "format");
+    lua_pushstring(L, "%q");
+    lua_pushlstring(L, text.data(), text.size());
+    ASSERT_EQ(lua_pcall(L, 2, 1, 0), 0);
+    EXPECT_EQ(luaQuoted(text), std::string(lua_tostring(L, -1), lua_objlen(L, -1)));
+    lua_pop(L, 2);
+  }
+  lua_close(L);
 }
 
 // What Lua makes of the prelude: caller_class and the name getFigur was asked for; and whether

@@ -44,15 +44,20 @@ class DialogWindow : public testing::Test {
     for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
   }
 
-  Dialog* open(const std::string& body = Talk) {
-    DialogServices services;
-    services.conversation = world.services();
-    services.queueScript = [this](const std::string& text) {
+  // The test's world, its script queue and its pauses.
+  DialogServices services() {
+    DialogServices s;
+    s.conversation = world.services();
+    s.queueScript = [this](const std::string& text) {
       queued.push_back(text);
       return true;
     };
-    services.sleep = [this](uint32_t ms) { pauses.push_back(ms); };
-    auto* dialog = new Dialog(services);
+    s.sleep = [this](uint32_t ms) { pauses.push_back(ms); };
+    return s;
+  }
+
+  Dialog* open(const std::string& body = Talk) {
+    auto* dialog = new Dialog(services());
     manager().addWindow(Dialog::WindowName, dialog, true);
     partner.Name = L"Bauer Hans";
     dialog->setPartner(&partner);
@@ -218,16 +223,6 @@ namespace {
 
 class Opening : public DialogWindow {
  protected:
-  DialogServices services() {
-    DialogServices s;
-    s.conversation = world.services();
-    s.queueScript = [this](const std::string& text) {
-      queued.push_back(text);
-      return true;
-    };
-    s.sleep = [this](uint32_t ms) { pauses.push_back(ms); };
-    return s;
-  }
   DialogPartner talking(const std::string& body) {
     DialogPartner p;
     p.figur = &partner;
