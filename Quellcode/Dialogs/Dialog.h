@@ -69,7 +69,7 @@ class Dialog : public Gui::WidgetWindow {
   // player's label and the answers.
   std::vector<Text> pageTexts() const;
 
-  Figur* partner = nullptr;  // not owned
+  Figur* partner = nullptr;  // not owned; only while its sector is loaded
   std::string partnerName;   // UTF-8
   Conversation conversation;
   Gui::WidgetContainer* textContainer = nullptr;  // owned

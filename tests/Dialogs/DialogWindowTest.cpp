@@ -27,7 +27,8 @@ const char* const Talk = R"(<meta name="Bauer Hans"/>
   <disput id="1"><condition questnr="0"/><npc text="Hallo.#Was willst du?"/>
     <option dest="2" text="Weiter."/><option dest="1" text="Nochmal."/>
     <option_script dest="2" text="Zeig mir den Weg." script="scratch/dialog-window/weg.lua"/></disput>
-  <disput id="2"><npc text="Gut."/><option dest="1" text="Zurück."/><option dest="9999" text="Tschüss."/></disput>)";
+  <disput id="2"><npc text="Gut."/><option dest="1" text="Zurück."/><option dest="9999" text="Tschüss."/>
+    <option_script dest="1" text="Sing mir ein Lied." script="scratch/dialog-window/lied.lua"/></disput>)";
 
 class DialogWindow : public testing::Test {
  protected:
@@ -35,6 +36,7 @@ class DialogWindow : public testing::Test {
     Gui::WidgetWindow::closePauseMilliseconds = 0;
     const auto folder = scratchFolder("dialog-window");
     writeFileBytes(folder / "weg.lua", "function main(core)\nend\n");
+    writeFileBytes(folder / "lied.lua", "-- ein Lied\nfunction main(core)\n  core:wait(1)\nend\n");
   }
   void TearDown() override {
     manager().closeWindow(Dialog::WindowName);
@@ -112,18 +114,24 @@ TEST_F(DialogWindow, AKeyBeyondTheAnswersOnlyPauses) {
 TEST_F(DialogWindow, TheEndAnswerClosesTheWindowAndQueuesTheLastScript) {
   open();
   EXPECT_TRUE(manager().modalOpen);
-  held(3);  // the script answer
+  held(3);  // the way: a script answer
   released(3);
+  EXPECT_EQ(node(), 2);
+  held(3);  // the song: the other one
+  released(3);
+  EXPECT_EQ(node(), 1);
+  held(1);
   EXPECT_EQ(node(), 2);
   EXPECT_TRUE(queued.empty()) << "not before the dialog closes";
   held(2);
   EXPECT_EQ(shown(), nullptr);
   EXPECT_FALSE(manager().modalOpen);
   // The window's 300 ms, then the answer's 200 ms, which runs after the window is gone.
-  EXPECT_EQ(pauses, (std::vector<uint32_t>{200, 300, 200}));
+  EXPECT_EQ(pauses, (std::vector<uint32_t>{200, 200, 200, 300, 200}));
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0],
-            "function main(core)\n\ncaller_class = \"figur\"\ncaller_object = core:getFigur(\"Bauer Hans\")\n\n\nend\n");
+            "-- ein Lied\nfunction main(core)\n\ncaller_class = \"figur\"\ncaller_object = "
+            "core:getFigur(\"Bauer Hans\")\n\n\n  core:wait(1)\nend\n");
   for (int digit = 1; digit <= 9; ++digit) {
     EXPECT_FALSE(events::eventManager->onKeyHeld.hasHandler("ChooseDialogAnswer" + std::to_string(digit)));
     EXPECT_FALSE(events::eventManager->onKeyReleased.hasHandler("ReleaseDialogAnswer" + std::to_string(digit)));
@@ -134,10 +142,14 @@ TEST_F(DialogWindow, TheEndAnswerClosesTheWindowAndQueuesTheLastScript) {
 
 TEST_F(DialogWindow, TheNameGoesToTheScriptEvenWhenItsCharacterIsGone) {
   open();
+  // The character's sector unloads while the dialog is open.
+  auto leaving = std::make_unique<Figur>();
+  leaving->Name = L"Bauer Hans";
+  shown()->setPartner(leaving.get());
   held(3);
-  partner.Name = L"ein anderer";
+  leaving.reset();
   held(2);
-  manager().closeWindow(Dialog::WindowName);
+  EXPECT_EQ(shown(), nullptr);
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_NE(queued[0].find("core:getFigur(\"Bauer Hans\")"), std::string::npos);
 }
@@ -196,6 +208,7 @@ TEST_F(DialogWindow, ThePageOnTheScreen) {
   const std::vector<ShownText> next = textsOf(window);
   ASSERT_EQ(next.size(), 4u);
   EXPECT_EQ(next[1].caption, "Gut.\n\n");
+  EXPECT_EQ(next[3].caption, "\n1.   Zurück.\n\n2.   Tschüss.\n\n3.   Sing mir ein Lied.\n");
   EXPECT_EQ(next[1].coord.height, 20);
   EXPECT_EQ(next[3].coord.top, 20 + 87);
 
