@@ -61,7 +61,8 @@ Step longestPlainStep(kelvanor::Lebewesen& player) {
   return best;
 }
 
-void DialogAnswerWithPageRebuild(benchmark::State& state) {
+// The answer again and again, with the window's rebuild or without it (the step alone).
+void answerAgainAndAgain(benchmark::State& state, bool rebuild) {
   fs::current_path(kGame);
   Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI"}, "core.xml",
@@ -73,17 +74,23 @@ void DialogAnswerWithPageRebuild(benchmark::State& state) {
   kelvanor::WindowManager::getInstance().addWindow(Dialog::WindowName, dialog, true);
   dialog->load(step.file);
   dialog->init();
+  dialog->create();
   const auto from = dialog->conversation.nodes.find(step.node);
   for (auto _ : state) {
     dialog->conversation.current = from;
     dialog->conversation.answer = step.answer;
     if (!dialog->advance()) state.SkipWithError("the answer ended the dialog");
-    dialog->create();
+    if (rebuild) dialog->create();
   }
   state.SetLabel(step.file + " node " + std::to_string(step.node) + " answer " + std::to_string(step.answer) +
                  ", " + std::to_string(step.length) + " characters");
   kelvanor::WindowManager::getInstance().closeWindow(Dialog::WindowName);
 }
+
+void DialogAnswerWithPageRebuild(benchmark::State& state) { answerAgainAndAgain(state, true); }
 BENCHMARK(DialogAnswerWithPageRebuild)->Unit(benchmark::kMicrosecond);
+
+void DialogAnswerStepOnly(benchmark::State& state) { answerAgainAndAgain(state, false); }
+BENCHMARK(DialogAnswerStepOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
