@@ -1,6 +1,7 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
 #include "Dialogs/DialogOpener.h"
+#include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
@@ -10,7 +11,10 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
-  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindDialog(g); };
+  game.rooms.bindWindows = [](kelvanor::Game& g) {
+    kelvanor::bindItemWindows(g);
+    kelvanor::bindDialog(g);
+  };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();
