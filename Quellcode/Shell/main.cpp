@@ -3,6 +3,7 @@
 #include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
 
@@ -11,8 +12,10 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  // Each window room gives the player its toggles.
   game.rooms.bindWindows = [](kelvanor::Game& g) {
     kelvanor::bindItemWindows(g);
+    kelvanor::bindScreenToggles(g);
     kelvanor::bindDialog(g);
   };
   if (game.init()) game.run();

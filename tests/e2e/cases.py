@@ -394,10 +394,10 @@ def player_file_broken():
 
 
 
-# A forest spider close before the start, with the loot of its creature file; its wander area is
-# a point, so it only moves to fight.
+# A forest spider close before the start (the player stands at z 4 and faces +Z), with the loot
+# of its creature file; its wander area is a point, so it only moves to fight.
 SPIDER_BEFORE_THE_START = "\n".join([
-    "SPINNE", "e2e_Spinne", "0 0.5 -1", "0 -1 0 -1", "0", ""])
+    "SPINNE", "e2e_Spinne", "0 0.5 9", "0 9 0 9", "0", ""])
 
 
 def creature_fight():

@@ -75,10 +75,14 @@ VILLAGE = [
 ]
 VILLAGE_LIGHTS = [(-4, -12), (-24, -30), (30, 12), (10, 20), (44, -6)]
 # Barrels that are sector records rather than scenery (the second cannot be pushed: too heavy).
+# A box body is centred on the model's place, so a model with one stands half the box's height
+# above the ground (on a mesh whose origin is there) and clear of it: a heavy body that starts in
+# the ground is pushed out and, without gravity, drifts off into the sky.
 VILLAGE_MODELS = [
     ("Fass_stapel", "Fass.mesh", (-25.5, -24.5), (0, 0, 0), 0),
-    ("Fass_schwer", "Fass.mesh", (24, -33), (1, 1.2, 1), 200000),
+    ("Fass_schwer", "Fass_Mitte.mesh", (24, -33), (0.66, 1.6, 0.66), 200000),
 ]
+BOX_CLEARANCE = 0.02
 
 # The castle town at the second teleport target: centre sector of Fichtenburg.
 CASTLE = [
@@ -88,7 +92,9 @@ CASTLE = [
     ("Haus2", 26, -10, 270),
     ("Haus1", -20, 26, 180),
     ("Haus1", 22, 28, 180),
-    ("Brunnen", 0, 6, 0),
+    # The square in front of the start place stays open: F5 keeps the player's place in the
+    # sector, and a new player tries it near where the game began.
+    ("Brunnen", 0, 20, 0),
     ("Fass", 30, 2, 0), ("Fass", 31, 3.5, 0),
 ] + [("Zaun", x, -48, 0) for x in range(-36, 40, 4)]
 CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
@@ -310,8 +316,9 @@ def sector_text(sx, sz, scene_name, extra):
 def village_records(sx, sz):
     blocks = []
     for name, mesh, (x, z), box, mass in VILLAGE_MODELS:
+        lift = box[1] / 2 + BOX_CLEARANCE if max(box) > 0 else 0
         blocks.append(["MODELL", f"{sx}_{sz}_{name}", mesh,
-                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z))} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
+                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z) + lift)} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
                        " ".join(map(fmt, box)), fmt(mass)])
     blocks.append(elevator(sx, sz, VILLAGE, "Turm"))
     return blocks
