@@ -25,7 +25,7 @@ inline std::string writeDialogFile(const std::string& name, const std::string& b
   return path.string();
 }
 
-struct ItemSpec {
+struct ItemFileValues {
   std::wstring name;
   float weight = 1;
 };
@@ -87,7 +87,7 @@ struct DialogWorld {
 
   Lebewesen player;
   std::vector<Quest*> quests;
-  std::map<std::string, ItemSpec> itemFiles;
+  std::map<std::string, ItemFileValues> itemFiles;
   std::vector<std::pair<std::string, float>> sounds;
 };
 
