@@ -1,5 +1,6 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
+#include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/ScreenToggles.h"
@@ -15,6 +16,7 @@ int main() {
   game.rooms.bindWindows = [](kelvanor::Game& g) {
     kelvanor::bindItemWindows(g);
     kelvanor::bindScreenToggles(g);
+    kelvanor::bindDialog(g);
   };
   if (game.init()) game.run();
   game.shutdown();
