@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Base/Logbuch.h"
+#include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/ScreenToggles.h"
@@ -21,6 +22,7 @@ int main() {
   game.rooms.bindWindows = [](kelvanor::Game& g) {
     kelvanor::bindItemWindows(g);
     kelvanor::bindScreenToggles(g);
+    kelvanor::bindDialog(g);
   };
   game.rooms.makeScriptEngine = Scripting::makeGameScriptEngine;
   if (game.init()) game.run();

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "Grass/GrassPages.h"
 #include "World/Level.h"
+#include "World/LevelScatter.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "OgreFramework/DotSceneReader.h"
 #include "Player/PhysicObject.h"
@@ -31,6 +33,7 @@
 #include "TestWorld.h"
 #include "World/WorldManager.h"
 #include "support/GameDirectory.h"
+#include "support/LogEntries.h"
 #include "support/TestSupport.h"
 
 using namespace kelvanor;
@@ -168,6 +171,7 @@ class DemoSectors : public ::testing::Test {
     inGame.emplace();
     baseline = engine().counts();
   }
+  test::LogWatch log;  // made before the change of directory: the log book stays where it was
   std::optional<test::InGameDirectory> inGame;
   test::SceneCounts baseline;
 };
@@ -192,6 +196,31 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
     }
     EXPECT_EQ(engine().counts(), baseline);
   }
+}
+
+// The meadows grow grass from their maps, the forests stand scattered trees and rocks, and
+// nothing about them goes to the log book.
+TEST_F(DemoSectors, MeadowsAndForestsLoadTheirGrassAndScatter) {
+  std::size_t meadows = 0, forests = 0;
+  for (const Sector& s : demoSectors()) {
+    SCOPED_TRACE(sector::sectorFileName(s.x, s.z));
+    log.reset();
+    Level level;
+    int32_t counter = 0;
+    const CreatureServices services = engine().game.creatureServices();
+    ASSERT_EQ(level.load(&services, s.x, s.z, 0, 1, counter), 0);
+    for (const test::LogEntry& entry : log.entries()) ADD_FAILURE() << entry;
+    for (SectorGrass* g : level.grass) {
+      grass::GrassPages* pages = sectorGrassPages(g);
+      ASSERT_NE(pages, nullptr);
+      ASSERT_EQ(pages->layers().size(), 1u) << "the grass material is missing";
+      EXPECT_FALSE(pages->layers()[0]->densityMap().empty());
+      ++meadows;
+    }
+    if (counter > 0) ++forests;
+  }
+  EXPECT_GE(meadows, 3u);
+  EXPECT_GE(forests, 10u);
 }
 
 TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {

@@ -14,7 +14,7 @@ import sys
 TOP = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools" / "media"))
 
-from kvmedia import terrain  # noqa: E402
+from kvmedia import terrain, vegetation  # noqa: E402
 
 GAME = TOP / "game"
 HAND_MARK = "# ---- von Hand ----"
@@ -335,6 +335,38 @@ def elevator(sx, sz, layout, tower_kind):
             f"{fmt(tower[0])} {fmt(high + 1)} {fmt(tower[1])} 1.5"]
 
 
+def scenery_of(sx, sz):
+    """The scenery a sector's scene file places: (kind, x, z, yaw), local to the sector."""
+    if (sx, sz) == terrain.START:
+        return VILLAGE
+    if (sx, sz) == terrain.CASTLE:
+        return CASTLE
+    return scatter(sx, sz)
+
+
+def scenery_circles(sx, sz):
+    """Where the scenery of the sector and its eight neighbours stands, as circles (x, z, radius)
+    in world coordinates: the grass keeps clear of them."""
+    circles = []
+    for nx in range(sx - 1, sx + 2):
+        for nz in range(sz - 1, sz + 2):
+            if (nx, nz) not in terrain.demo_sectors():
+                continue
+            cx, cz = terrain.sector_centre(nx, nz)
+            circles += [(cx + x, cz + z, KINDS[k][2] + 1.0) for k, x, z, _ in scenery_of(nx, nz)]
+    return circles
+
+
+def vegetation_records(sx, sz, objects):
+    """Grass on the meadows; on the forests scattered trees and rocks that keep clear of the
+    scenery already standing there."""
+    if vegetation.is_meadow(sx, sz):
+        return [vegetation.grass_record(sx, sz)]
+    if vegetation.is_forest(sx, sz):
+        return vegetation.scatter_records(sx, sz, [(x, z, KINDS[k][2] + 1.5) for k, x, z, _ in objects])
+    return []
+
+
 def write(path, text):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(text.encode("ascii"))
@@ -352,15 +384,15 @@ def main():
     for sx, sz in terrain.demo_sectors():
         scene_name = f"sektor_{sx}_{sz}.scene"
         extra = []
+        objects, lights = scenery_of(sx, sz), []
         if (sx, sz) == terrain.START:
-            objects, lights = VILLAGE, VILLAGE_LIGHTS
+            lights = VILLAGE_LIGHTS
             extra = village_records(sx, sz)
         elif (sx, sz) == terrain.CASTLE:
-            objects, lights = CASTLE, CASTLE_LIGHTS
+            lights = CASTLE_LIGHTS
             extra = [elevator(sx, sz, CASTLE, "Turm")]
-        else:
-            objects, lights = scatter(sx, sz), []
         extra += life_records(sx, sz)
+        extra += vegetation_records(sx, sz, objects)
         write(GAME / "Data" / "Scenes" / scene_name, scene_xml(sx, sz, objects, lights))
         target = GAME / sector_file(sx, sz)
         write(target, keep_hand_part(target, sector_text(sx, sz, scene_name, extra)))

@@ -141,12 +141,12 @@ PARCHMENT = (222, 200, 158)
 INK = (70, 45, 20)
 
 
-def parchment(width, height, tint=(0, 0, 0)):
+def parchment(width, height, tint=(0, 0, 0), insets=(3, 7)):
     c = Canvas(width, height)
     base = tuple(PARCHMENT[i] + tint[i] for i in range(3))
     c.material(base, 46, 1, vignette=0.55)
-    c.frame(2, INK, inset=3)
-    c.frame(1, INK, inset=7)
+    c.frame(2, INK, inset=insets[0])
+    c.frame(1, INK, inset=insets[1])
     return c
 
 
@@ -239,7 +239,8 @@ def generate(out):
         "gui_default.png": plain_panel,
         "gui_statusleiste.png": status_bar,
         "gui_attributeleiste.png": attribute_bar,
-        "gui_dialog.png": lambda: parchment(400, 300),
+        # The dialog's title stands 10 from the left and 5 from the top: the frame keeps outside.
+        "gui_dialog.png": lambda: parchment(400, 300, insets=(0, 3)),
         "gui_kiste.png": lambda: parchment(440, 330, tint=(-10, -5, 5)),
         "gui_leiche.png": lambda: parchment(440, 330, tint=(-25, -20, -15)),
         "gui_pointer.png": pointer,
