@@ -1,9 +1,12 @@
 #include "Base/ScriptFiles.h"
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
+#include "Base/Logbuch.h"
 #include "Base/ScriptShared.h"
 #include "Platform/Console.h"
 #include "Platform/Paths.h"
@@ -15,12 +18,24 @@ constexpr std::string_view MainHeader = "function main(core)";
 
 std::string readScriptFile(const std::string& path) {
   // Binary: a text stream on Linux keeps the CR of CR LF, so it is taken out by hand below.
-  std::ifstream in(kelvanor::platform::toPath(path), std::ios::binary);
-  if (!in) {
+  const std::string file = kelvanor::platform::toPath(path);
+  std::ifstream in;
+  std::error_code error;
+  if (!kelvanor::platform::staysInWorkingDirectory(file))
+    LOGBUCH_ERROR("Das Skript " + path + " liegt nicht im Spielverzeichnis und wird nicht gelesen.");
+  else if (std::filesystem::is_regular_file(file, error))  // a folder would throw when read
+    in.open(file, std::ios::binary);
+  if (!in.is_open()) {
     kelvanor::platform::consoleText("ScriptEngine:: cannot open file " + path + "\n");
     return ScriptError;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {  // the stream buffer throws on a read error
+    kelvanor::platform::consoleText("ScriptEngine:: cannot open file " + path + "\n");
+    return ScriptError;
+  }
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {

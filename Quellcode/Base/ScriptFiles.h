@@ -10,7 +10,8 @@ namespace Scripting {
 inline constexpr const char* ScriptError = "ERROR";
 
 // The whole text of the file, every CR LF read as LF; "ERROR" (and a console line) when it
-// cannot be opened. The path may use backslashes.
+// cannot be opened or lies outside the game directory (sector and dialog files name it). The
+// path may use backslashes.
 std::string readScriptFile(const std::string& path);
 // Appends a text to pendingScripts; an empty text is refused.
 bool queueScript(const std::string& text);

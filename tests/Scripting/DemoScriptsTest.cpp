@@ -35,7 +35,8 @@ TEST(DemoScripts, EverySectorsScriptsExistHaveTheirMainAndCompile) {
         named.insert(script->path);
   }
   EXPECT_GE(named.size(), 4u) << "the village's three and Fichtenburg's one";
-  for (const auto& entry : fs::directory_iterator("Scripts")) named.insert(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator("Scripts"))
+    if (entry.path().extension() == ".lua") named.insert(entry.path().string());
   for (const std::string& path : named) {
     const std::string text = Scripting::readScriptFile(path);
     ASSERT_NE(text, "ERROR") << path;

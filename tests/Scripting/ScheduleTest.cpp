@@ -43,7 +43,7 @@ class Schedule : public kelvanor::test::ScriptTest {
     for (ScriptScheduleEntry* e : list) delete e;
     ScriptTest::TearDown();
   }
-  std::string file(const char* name) { return (folder / name).string(); }
+  std::string file(const char* name) { return std::filesystem::relative(folder / name).string(); }
   ScriptScheduleEntry* add(const char* name, int kind, int h1 = 0, int m1 = 0, int h2 = 0, int m2 = 0) {
     list.push_back(new ScriptScheduleEntry(file(name), kind, h1, m1, h2, m2, 0, 0));
     return list.back();

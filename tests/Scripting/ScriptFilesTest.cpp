@@ -11,6 +11,11 @@ namespace {
 using kelvanor::test::scratchFolder;
 using kelvanor::test::writeFileBytes;
 
+// Scripts are named relative to the game directory, as sector and dialog files name them.
+std::string named(const std::filesystem::path& path) {
+  return std::filesystem::relative(path).string();
+}
+
 std::vector<std::string> queued() {
   std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
   return {Scripting::pendingScripts->begin(), Scripting::pendingScripts->end()};
@@ -30,12 +35,11 @@ TEST_F(ScriptFiles, AFileReadsWholeWithItsLineEndsAsLineFeeds) {
   // Longer than the reader's pieces, with CR LF, a lone LF and a lone CR.
   const std::string longLine(700, 'x');
   writeFileBytes(folder / "crlf.lua", "function main(core)\r\n" + longLine + "\r\nend\nlast\rline\r\n");
-  EXPECT_EQ(Scripting::readScriptFile((folder / "crlf.lua").string()),
+  EXPECT_EQ(Scripting::readScriptFile(named(folder / "crlf.lua")),
             "function main(core)\n" + longLine + "\nend\nlast\rline\n");
   // The data's backslashes lead to the same file.
-  std::string windowsPath = (folder / "crlf.lua").string();
-  windowsPath.replace(windowsPath.rfind('/'), 1, "\\");
-  EXPECT_EQ(Scripting::readScriptFile(windowsPath).substr(0, 19), "function main(core)");
+  EXPECT_EQ(Scripting::readScriptFile("scratch\\scriptfiles\\crlf.lua").substr(0, 19),
+            "function main(core)");
 }
 
 TEST_F(ScriptFiles, WhatCannotBeReadOrIsEmptyIsNotQueued) {
@@ -43,7 +47,8 @@ TEST_F(ScriptFiles, WhatCannotBeReadOrIsEmptyIsNotQueued) {
   writeFileBytes(folder / "empty.lua", "");
   writeFileBytes(folder / "error.lua", "ERROR");
   writeFileBytes(folder / "good.lua", "function main(core) end\r\n");
-  const std::string missing = (folder / "missing.lua").string();
+  const std::string missing = named(folder / "missing.lua");
+  std::filesystem::create_directories(folder / "folder.lua");
 
   testing::internal::CaptureStdout();
   EXPECT_EQ(Scripting::readScriptFile(missing), "ERROR");
@@ -52,11 +57,15 @@ TEST_F(ScriptFiles, WhatCannotBeReadOrIsEmptyIsNotQueued) {
             "ScriptEngine:: cannot open file " + missing + "\n" +
                 "ScriptEngine:: cannot open file " + missing + "\n");
 
-  EXPECT_FALSE(Scripting::loadScript((folder / "empty.lua").string()));
-  EXPECT_FALSE(Scripting::loadScript((folder / "error.lua").string()));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Scripting::readScriptFile(named(folder / "folder.lua")), "ERROR") << "a folder is no script";
+  EXPECT_EQ(Scripting::readScriptFile("/etc/hostname"), "ERROR") << "outside the game directory";
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(Scripting::loadScript(named(folder / "empty.lua")));
+  EXPECT_FALSE(Scripting::loadScript(named(folder / "error.lua")));
   EXPECT_FALSE(Scripting::queueScript(""));
   EXPECT_TRUE(queued().empty());
-  EXPECT_TRUE(Scripting::loadScript((folder / "good.lua").string()));
+  EXPECT_TRUE(Scripting::loadScript(named(folder / "good.lua")));
   EXPECT_TRUE(Scripting::queueScript("second"));
   EXPECT_EQ(queued(), (std::vector<std::string>{"function main(core) end\n", "second"}));
 }
