@@ -1,11 +1,12 @@
--- Arrival in the woodcutters' village (a once-script of sector 1000,1000): Lene goes to the well
--- for water, stays there a while, and goes back to her place.
+-- Arrival in the woodcutters' village (a once-script of sector 1000,1000): the guard Arne walks
+-- over to the foot of his tower, keeps an eye on the newcomer for two minutes, and goes back to
+-- his post.
 function main(core)
-  local lene = core:getFigur("Magd_Lene")
-  local well = Scripting.Waypoint(3.2, -15)
-  lene:gotoWaypoint(well)
-  if core:waitFor(lene, well) then
-    print(string.format("Magd_Lene steht am Brunnen (%.1f, %.1f)", lene:getPosX(), lene:getPosZ()))
+  local arne = core:getFigur("Waechter_Arne")
+  local tower = Scripting.Waypoint(46.5, -4)
+  arne:gotoWaypoint(tower)
+  if core:waitFor(arne, tower) then
+    print(string.format("Waechter_Arne steht am Turm (%.1f, %.1f)", arne:getPosX(), arne:getPosZ()))
   end
 
   local player = core:getPlayer()
@@ -22,9 +23,9 @@ function main(core)
   player:delete()
 
   core:wait(120)
-  local home = Scripting.Waypoint(lene:getDefaultPosX(), lene:getDefaultPosZ())
-  lene:gotoWaypoint(home)
-  core:waitFor(lene, home)
-  print("Magd_Lene ist wieder an ihrem Platz")
-  lene:delete()
+  local post = Scripting.Waypoint(arne:getDefaultPosX(), arne:getDefaultPosZ())
+  arne:gotoWaypoint(post)
+  core:waitFor(arne, post)
+  print("Waechter_Arne ist wieder auf seinem Posten")
+  arne:delete()
 end

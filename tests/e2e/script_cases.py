@@ -1,6 +1,6 @@
 """End-to-end cases of the Lua scripts in the demo world; `python3 script_cases.py NAME` runs one.
-The village's sector file starts Scripts/Ankunft.lua on arrival (Lene walks to the well and stays
-there two minutes), Scripts/Brunnen_Morgen.lua every morning from 8:00 to 9:30 (Jost carries the
+The village's sector file starts Scripts/Ankunft.lua on arrival (Arne walks to the foot of his
+tower and stays there two minutes), Scripts/Brunnen_Morgen.lua every morning from 8:00 to 9:30 (Jost carries the
 barrels to the well), and Fichtenburg's starts Scripts/Fichtenburg_Ankunft.lua (toll, teleports)."""
 import math
 import re
@@ -12,7 +12,8 @@ from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cas
 
 STOP_LINE = "LuaInstance::hook script will be stopped!"
 ARRIVAL = "Scripts\\Ankunft.lua started"
-LENE_THERE = re.compile(r"^Magd_Lene steht am Brunnen \((-?[\d.]+), (-?[\d.]+)\)$")
+ARNE_THERE = re.compile(r"^Waechter_Arne steht am Turm \((-?[\d.]+), (-?[\d.]+)\)$")
+ARNE_BACK = "Waechter_Arne ist wieder auf seinem Posten"
 
 
 def line_matching(game, pattern, timeout, what):
@@ -26,12 +27,12 @@ def line_matching(game, pattern, timeout, what):
     return wait_until(found, timeout, what)
 
 
-def lene_at_the_well(game):
-    """Waits for the arrival script's line; Lene stands within 0.1 of the well's waypoint."""
+def arne_at_the_tower(game):
+    """Waits for the arrival script's line; Arne stands within 0.1 of the waypoint at the tower."""
     game.wait_for_console(ARRIVAL, timeout=60)
-    match = line_matching(game, LENE_THERE, 60, "Lene at the well")
+    match = line_matching(game, ARNE_THERE, 60, "Arne at the tower")
     x, z = float(match.group(1)), float(match.group(2))
-    fail_unless(math.dist((x, z), (3.2, -15)) < 0.15, "Lene stands at %.1f, %.1f" % (x, z))
+    fail_unless(math.dist((x, z), (46.5, -4)) < 0.15, "Arne stands at %.1f, %.1f" % (x, z))
 
 
 def face(game, folder, heading):
@@ -47,20 +48,28 @@ def face(game, folder, heading):
 
 
 def scripts_village():
-    """The arrival script runs and Lene walks to the well; T past 8:00 starts the morning script
+    """The arrival script runs and Arne walks to his tower; T past 8:00 starts the morning script
     (Jost carries the barrels); Esc while the arrival script sleeps in its wait ends the game at
     once, with exit code 0."""
     folder = mirror_game_dir(ARTEFACTS / "scripts_village-game", private=["Save"])
     with GameSession("scripts_village", game_dir=folder) as game:
         started(game)
-        lene_at_the_well(game)
+        arne_at_the_tower(game)
         line_matching(game, re.compile(r"^05:\d\d Uhr, Tag \d+: Du hast -?\d+ Gold, Ausdauer \d+, "
                                        r"Kraft 10, Gewandtheit 12, Konstitution 11, Konzentration 9, "
                                        r"Weisheit 10, Charisma 10, \d+ Trefferpunkte, RK -?\d+$"),
                       10, "the line of the player's values")
         game.wait_for_console('Quest "Der Bär im Wald": Status 0, Fortschritt 0', timeout=10)
-        face(game, folder, 0)  # towards the well, behind the start
-        game.screenshot("lene-at-the-well")
+        # A closer look: loaded west of the tower (the village comes anew, and so does Arne's walk).
+        save_now(game, folder)
+        place_saved_player(folder, 36, 20, 3)
+        game.key("F3")
+        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        loaded = len(game.console_lines())
+        wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded - 2:]), 60,
+                   "Arne at the tower again")
+        face(game, folder, 90)  # towards the tower
+        game.screenshot("arne-at-the-tower")
 
         # 5:30 at the start: three hours on, the morning window is open.
         game.key("t", times=3, pause=0.5)
@@ -69,11 +78,11 @@ def scripts_village():
         fail_unless(morning, "no start of the morning script")
         line_matching(game, re.compile(r"^Holzfaeller_Jost hat die Faesser zum Brunnen gebracht "
                                        r"\((-?[\d.]+), (-?[\d.]+)\)$"), 90, "Jost at the well")
+        face(game, folder, 0)  # towards the well, behind the start
         game.screenshot("jost-at-the-well")
         starts = [l for l in game.console_lines() if l.startswith("Scripts\\Brunnen_Morgen.lua started")]
         fail_unless(len(starts) == 1, "the morning script started %d times" % len(starts))
-        fail_unless("Magd_Lene ist wieder an ihrem Platz" not in game.console_lines(),
-                    "the arrival script no longer waits")
+        fail_unless(ARNE_BACK not in game.console_lines(), "the arrival script no longer waits")
 
         pressed = time.monotonic()
         code = game.stop(timeout=20)
@@ -95,8 +104,8 @@ def script_stopped_by_crossing():
         game.wait_for_console("Spielstand wurde geladen!", timeout=30)
         loaded = game.console_lines().index("Spielstand wurde geladen!")
         wait_until(lambda: ARRIVAL in game.console_lines()[loaded - 2:], 30, "the arrival script again")
-        wait_until(lambda: any(LENE_THERE.match(l) for l in game.console_lines()[loaded:]), 60,
-                   "Lene at the well again")
+        wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded:]), 60,
+                   "Arne at the tower again")
         stops_before = game.console_lines().count(STOP_LINE)
 
         game.hold_key("w", 4)
@@ -107,8 +116,7 @@ def script_stopped_by_crossing():
         after = lines[len(lines) - lines[::-1].index(crossing):]
         fail_unless(after.count(STOP_LINE) == 1 and lines.count(STOP_LINE) == stops_before + 1,
                     "not one stop of the waiting script after the crossing: %s" % after)
-        fail_unless("Magd_Lene ist wieder an ihrem Platz" not in lines,
-                    "the stopped script went on")
+        fail_unless(ARNE_BACK not in lines, "the stopped script went on")
         crossed = save_now(game, folder)
         fail_unless(crossed["SektorZ"] == "1001.000000", "the player did not cross: %s" % crossed["SektorZ"])
         check_clean_end(game, game.stop())
