@@ -14,6 +14,9 @@
 #include "OgreFramework/WidgetItem.h"
 #include "Creatures/Figur.h"
 #include "World/Level.h"
+#include "Dialogs/Dialog.h"
+#include "Dialogs/DialogOpener.h"
+#include "Dialogs/DialogFixture.h"
 
 namespace kelvanor::test {
 namespace {
@@ -360,6 +363,38 @@ TEST_F(ChestWindow, OneReturnOpensOrClosesOneWindow) {
   player->interact();
   EXPECT_NE(windows().findWindow("LEICHE"), nullptr);
   player->interact();
+  EXPECT_FALSE(windows().modalOpen);
+}
+
+TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
+  Figur talker;
+  talker.Name = L"Bauer Hans";
+  DialogPartner partner;
+  partner.figur = &talker;
+  partner.dialogFile = writeDialogFile("beside-a-chest",
+                                       R"(<meta name="Bauer Hans"/><disput id="1"><condition questnr="0"/>)"
+                                       R"(<npc text="Hallo."/><option dest="9999" text="Tschuess."/></disput>)");
+  std::vector<Quest*> quests;
+  player->toggles.openDialog = [&](Player& p) {
+    DialogServices s;
+    s.conversation.player = &p;
+    s.conversation.quests = &quests;
+    s.queueScript = [](const std::string&) { return true; };
+    s.sleep = [](uint32_t) {};
+    openDialogWith(&partner, std::move(s));
+  };
+  ItemWindowWorld world;
+  world.chestNearby = [this] { return &record; };
+  player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
+  player->sleep = [](uint32_t) {};
+
+  player->interact();
+  EXPECT_NE(windows().findWindow("DIALOG"), nullptr);
+  EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
+  player->interact();  // Return still held: the dialog stays, and no chest opens beside it
+  EXPECT_NE(windows().findWindow("DIALOG"), nullptr);
+  EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
+  windows().closeWindow("DIALOG");
   EXPECT_FALSE(windows().modalOpen);
 }
 
