@@ -16,7 +16,8 @@
 #include "World/Level.h"
 #include "Dialogs/Dialog.h"
 #include "Dialogs/DialogOpener.h"
-#include "Dialogs/DialogFixture.h"
+#include "Platform/TextCodec.h"
+#include "support/TestSupport.h"
 
 namespace kelvanor::test {
 namespace {
@@ -371,9 +372,13 @@ TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
   talker.Name = L"Bauer Hans";
   DialogPartner partner;
   partner.figur = &talker;
-  partner.dialogFile = writeDialogFile("beside-a-chest",
-                                       R"(<meta name="Bauer Hans"/><disput id="1"><condition questnr="0"/>)"
-                                       R"(<npc text="Hallo."/><option dest="9999" text="Tschuess."/></disput>)");
+  // Written beside the test, not into the game directory these tests run in.
+  const std::filesystem::path file = testDirectory / "beside-a-chest.xml";
+  writeFileBytes(file, platform::wideToUtf16le(
+                           L"<dialog><meta name=\"Bauer Hans\"/><disput id=\"1\"><condition questnr=\"0\"/>"
+                           L"<npc text=\"Hallo.\"/><option dest=\"9999\" text=\"Tsch\u00FCss.\"/></disput></dialog>",
+                           true));
+  partner.dialogFile = file.string();
   std::vector<Quest*> quests;
   player->toggles.openDialog = [&](Player& p) {
     DialogServices s;
