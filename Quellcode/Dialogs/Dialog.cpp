@@ -29,7 +29,6 @@ Dialog::Dialog(DialogServices services)
     : conversation(std::move(services.conversation)),
       queueScript_(std::move(services.queueScript)),
       sleep_(std::move(services.sleep)) {
-  name = "Dialog";
   if (!queueScript_) queueScript_ = queueScript;
   if (!sleep_) sleep_ = platform::sleepMs;
 }

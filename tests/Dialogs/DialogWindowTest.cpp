@@ -83,6 +83,17 @@ class DialogWindow : public testing::Test {
   std::unique_ptr<HeadlessGui> gui;
 };
 
+TEST_F(DialogWindow, TheAnswerKeysAreItsOnlyHandlers) {
+  auto& events = *events::eventManager;
+  const std::size_t pressed = events.onMousePressed.handlerCount();
+  const std::size_t moved = events.onMouseMoved.handlerCount();
+  open();
+  EXPECT_EQ(events.onMousePressed.handlerCount(), pressed);
+  EXPECT_EQ(events.onMouseMoved.handlerCount(), moved);
+  // With no mouse handlers of its own it keeps the base's handler prefix.
+  EXPECT_EQ(shown()->name, "xxx");
+}
+
 TEST_F(DialogWindow, AHeldKeyAnswersOncePerPress) {
   open();
   ASSERT_EQ(node(), 1);

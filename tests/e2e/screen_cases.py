@@ -28,6 +28,11 @@ class View:
     def panel_box(self):
         return (int(904 * self.sx), 0, int(120 * self.sx), int(664 * self.sy))
 
+    def below_horizon(self, box):
+        x, y, w, h = box
+        top = max(y, int(0.45 * self.height))
+        return (x, top, w, max(1, y + h - top))
+
     def fractions(self, box):
         x, y, w, h = box
         return (max(0, x) / self.width, max(0, y) / self.height, min(self.width, x + w) / self.width,
@@ -149,8 +154,9 @@ def screens():
                 expect_quest_rows(opened, view, DEMO_OPEN_QUESTS)
             closed = toggle(game, key, words + " exist!", label + "-closed")
             expect_changed(closed, opened, box, view, "%s closed by %s" % (words, key))
-            # Closed, the view looks as it did before the key again (the sky moves a little).
-            back = closed.difference(previous, view.fractions(box))
+            # Closed, the view looks as it did before the key again; the sky is left out, since
+            # its clouds drift with the clock.
+            back = closed.difference(previous, view.fractions(view.below_horizon(box)))
             fail_unless(back < 6, "%s closed: the view did not come back (%.1f)" % (words, back))
             previous = closed
         lines = game.console_lines()
