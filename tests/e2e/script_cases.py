@@ -106,16 +106,17 @@ def script_stopped_by_crossing():
         wait_until(lambda: ARRIVAL in game.console_lines()[loaded - 2:], 30, "the arrival script again")
         wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded:]), 60,
                    "Arne at the tower again")
+        time.sleep(2)  # the player down on the ground
         stops_before = game.console_lines().count(STOP_LINE)
 
-        game.hold_key("w", 4)
+        game.hold_key("w", 5)
         crossing = "WorldManager: all thread have been called to stop!!!"
         game.wait_for_console(crossing, timeout=20)
         time.sleep(1)  # the script's next step: at most one tick of 200 ms
         lines = game.console_lines()
-        after = lines[len(lines) - lines[::-1].index(crossing):]
-        fail_unless(after.count(STOP_LINE) == 1 and lines.count(STOP_LINE) == stops_before + 1,
-                    "not one stop of the waiting script after the crossing: %s" % after)
+        # The woken script may say so before the grid has printed its line.
+        fail_unless(lines.count(STOP_LINE) == stops_before + 1,
+                    "not one stop of the waiting script at the crossing: %s" % lines[-8:])
         fail_unless(ARNE_BACK not in lines, "the stopped script went on")
         crossed = save_now(game, folder)
         fail_unless(crossed["SektorZ"] == "1001.000000", "the player did not cross: %s" % crossed["SektorZ"])
