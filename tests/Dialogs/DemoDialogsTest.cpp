@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Dialogs/Conversation.h"
+#include "Creatures/CreatureFile.h"
 #include "Creatures/Lebewesen.h"
 #include "Dialogs/Dialog.h"
 #include "Dialogs/DialogFile.h"
@@ -188,6 +189,55 @@ TEST_F(DemoDialogs, EveryNodeAnswerQuestItemAndScriptIsSound) {
   EXPECT_EQ(used, (std::set<std::string>{"condition", "update", "reward", "heal", "end", "reward item", "gold",
                                          "item by name", "script"}));
   EXPECT_TRUE(log.entries().empty()) << log.entries().front();
+}
+
+// What a dialog asks for by name can be had: enough of it lies in the world (a creature's loot,
+// which its record gives or else its creature file, or a chest), or another dialog hands it out.
+TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
+  std::map<std::string, int> inTheWorld;  // item name (UTF-8) -> copies
+  std::set<std::string> handedOut;
+  auto count = [&](const std::string& file) {
+    Item* item = loadItem(file);
+    ASSERT_NE(item, nullptr) << file;
+    ++inTheWorld[platform::wideToUtf8(item->Name)];
+    delete item;
+  };
+  for (const auto& entry : fs::recursive_directory_iterator(gameDir() / "Level")) {
+    if (entry.path().extension() != ".txt") continue;
+    for (const sector::SectorRecord& record : sector::readSectorFile(entry.path().string()).records) {
+      if (const auto* creature = std::get_if<sector::CreatureRecord>(&record.body)) {
+        if (creature->itemCount > 0) {
+          for (const std::string& file : creature->items) count(file);
+        } else if (creature->itemCount == 0) {
+          const sector::CreatureKind& kind = sector::creatureKinds()[creature->kind];
+          for (const std::string& file : readCreatureFile(kind.creatureFile, kind.kindKey).lootItems)
+            if (!file.empty()) count(file);
+        }
+      } else if (const auto* chest = std::get_if<sector::KisteRecord>(&record.body)) {
+        for (const std::string& file : chest->items) count(file);
+      }
+    }
+  }
+  std::vector<std::pair<std::string, DialogOption>> asks;
+  for (const Named& c : charactersWithDialogs()) {
+    std::string speaker;
+    DialogNodes nodes;
+    loadDialog(c.dialogFile, speaker, nodes);
+    for (const auto& [id, node] : nodes)
+      for (const DialogOption& o : node.options) {
+        if (!o.rewardItem.empty()) {
+          Item* item = loadItem(o.rewardItem);
+          if (item) handedOut.insert(platform::wideToUtf8(item->Name));
+          delete item;
+        } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
+          asks.emplace_back(c.dialogFile + " node " + std::to_string(id), o);
+        }
+      }
+  }
+  ASSERT_FALSE(asks.empty());
+  for (const auto& [where, o] : asks)
+    EXPECT_TRUE(handedOut.count(o.costItem) || inTheWorld[o.costItem] >= o.amount)
+        << where << " asks for " << o.amount << " " << o.costItem << "; the world holds " << inTheWorld[o.costItem];
 }
 
 // Walks every node as the game shows it: the page must fit the 800 × 600 window.

@@ -290,10 +290,12 @@ class Walker : public PhysicObject {
   Ogre::Vector3 getPosition() const override { return position; }
   void setPosition(const Ogre::Vector3& p) override { position = p; }
   void walk(const Ogre::Vector3& direction, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (onGround) velocity += direction * 40.0f;
-      update();
-    }
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) step(direction * 40.0f);
+  }
+  // One frame of the loop's push: 40 a frame walking, 60 running.
+  void step(const Ogre::Vector3& push) {
+    if (onGround) velocity += push;
+    update();
   }
   Ogre::Vector3 position;
 };
@@ -315,6 +317,33 @@ TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
   Walker west(start);
   west.walk(-Ogre::Vector3::UNIT_X, 10);
   EXPECT_LT(west.position.x, 80.0f);
+}
+
+// The hunter by the start sends the player to a bear in the forest north-east of the village:
+// the way a player takes there (north past the long house, east of the rock at the border,
+// along the forest's edge) and back is free to walk, in world coordinates.
+TEST_F(DemoSectors, TheWayToTheHuntersBearCanBeWalkedThereAndBack) {
+  WorldManager world(engine().game.creatureServices());
+  startGround(world);
+  const std::vector<Ogre::Vector2> there = {{-4.6f, 12.0f}, {6, 60}, {20, 100}, {40, 125}, {118, 133}};
+  std::vector<Ogre::Vector2> way = there;
+  way.insert(way.end(), there.rbegin() + 1, there.rend());
+  const float drop = engine().groundBelow(way[0].x, way[0].y, 300);
+  ASSERT_GT(drop, 0.0f);
+  Walker walker(Ogre::Vector3(way[0].x, 300 - drop + 0.9f, way[0].y));
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    // Running towards the point, as W with Left Shift does; twice the time it takes on the flat.
+    const Ogre::Vector2 from(walker.position.x, walker.position.z);
+    const int frames = static_cast<int>(2 * 60 * from.distance(way[i]) / 8.0f) + 60;
+    for (int f = 0; f < frames; ++f) {
+      const Ogre::Vector2 left = way[i] - Ogre::Vector2(walker.position.x, walker.position.z);
+      if (left.length() < 1.0f) break;
+      const Ogre::Vector2 d = left.normalisedCopy();
+      walker.step(Ogre::Vector3(d.x, 0, d.y) * 60.0f);
+    }
+    EXPECT_LT(Ogre::Vector2(walker.position.x, walker.position.z).distance(way[i]), 1.0f)
+        << "stuck at " << walker.position << " on the way from " << from << " to " << way[i];
+  }
 }
 
 // Where the player may be put: the start place, the teleport keys' arrivals (the player keeps

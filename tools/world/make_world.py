@@ -105,12 +105,20 @@ CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
 # view/hit, training/damage/armour, hostile, dialog file). Creatures: (keyword, x, z, wander
 # rectangle x1 z1 x2 z2, extra items or None to keep the creature file's loot, [] for none).
 # Chests: (x, z, yaw, money, items); money other than 0 makes a merchant's stock.
+HUNTER = (-5, 13)
+# The bear of the hunter's quest, in the forest north-east of the village (sector 1001,1001).
+BEAR = (-65, -65)
+
 PEOPLE = {
     (1000, 1000): [
         ("Haendler_Bruno", "Mensch_Haendler.mesh", 14, 19, 20, (9, 10, 10, 12, 11, 14),
          (1.8, 0.5, 78), (1.2, 3), (0, 1.6), (3, 1, 2), 0, "Dialoge\\Haendler_Bruno.xml"),
         ("Holzfaeller_Jost", "Mensch.mesh", -20, -8, 120, (14, 9, 13, 8, 8, 9),
          (1.8, 0.55, 90), (1.2, 3), (0, 1.8), (5, 2, 3), 0, "Dialoge\\Holzfaeller_Jost.xml"),
+        # The hunter stands in view of the start place, facing it: the first person a new
+        # player meets, with the bear quest.
+        ("Jaeger_Harm", "Mensch.mesh", HUNTER[0], HUNTER[1], 330, (12, 13, 12, 11, 10, 11),
+         (1.8, 0.55, 85), (1.2, 3), (0, 1.8), (6, 2, 3), 0, "Dialoge\\Jaeger_Harm.xml"),
         ("Magd_Lene", "Mensch_Frau.mesh", 5, -12, 300, (8, 11, 9, 12, 12, 15),
          (1.7, 0.45, 60), (1.2, 3), (0, 1.5), (1, 1, 1), 0, "Dialoge\\Magd_Lene.xml"),
         # The guard stands up to creatures that come near the tower.
@@ -148,6 +156,8 @@ CREATURES = {
     (1000, 999): [("ZOMBIE", 10, -40, (-10, -60, 30, -20), []),
                   ("SPINNE", -50, -50, (-70, -70, -30, -30), None),
                   ("BAER", 60, -60, (40, -80, 80, -40), ["Items\\Goblinohr.txt", "Items\\Heiltrank.txt"])],
+    # The hunter's bear: it keeps to a small patch, so that his directions hold.
+    (1001, 1001): [("BAER", BEAR[0], BEAR[1], (BEAR[0] - 5, BEAR[1] - 5, BEAR[0] + 5, BEAR[1] + 5), None)],
     (994, 1009): [("GOBLIN", 20, -20, (0, -40, 40, 0), None),
                   ("GOBLIN", 26, -14, (0, -40, 40, 0), None),
                   ("WESPE", -30, 30, (-50, 10, -10, 50), None)],
