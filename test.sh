@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and end-to-end tests, the unit
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a
-# bounded time each (KELVANOR_FUZZ_SECONDS, default 30).
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the script tests under
+# ThreadSanitizer, and the fuzz targets for a bounded time each (KELVANOR_FUZZ_SECONDS, default 30).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
@@ -26,6 +26,13 @@ cmake --build build-asan -j "$jobs" --target unit_tests
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+step "script tests under ThreadSanitizer"
+# The script threads against the main loop's frame lock; each test has two minutes at most.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_TSAN=ON -DKELVANOR_E2E=OFF
+cmake --build build-tsan -j "$jobs" --target test_Scripting
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^Scripting[.]' --timeout 120
 
 step "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_FUZZ=ON

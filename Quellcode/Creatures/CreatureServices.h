@@ -10,6 +10,10 @@
 #include "Base/FrameTime.h"
 #include "Physics/RayCast.h"
 
+namespace Scripting {
+class ScriptScheduler;
+}
+
 namespace kelvanor {
 
 class Figur;
@@ -43,6 +47,8 @@ struct CreatureServices {
   // A killed creature with loot leaves its corpse in the sector that holds it.
   std::function<void(Figur&)> addCorpse;
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
+  // Where an activated sector's script schedule goes; none: its scripts never start.
+  Scripting::ScriptScheduler* scripts = nullptr;
 };
 
 }  // namespace kelvanor

@@ -4,14 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "Base/ScriptFiles.h"
+
 namespace kelvanor {
 
-// The file's text with CR LF read as LF, or "ERROR" (with a console line) when it cannot be
-// read or lies outside the game directory.
-std::string readScriptFile(const std::string& path);
-
-// The text with the insert right behind its first "function main(core)", or "ERROR" without one.
-std::string insertIntoMain(const std::string& text, const std::string& insert);
+// Reading, the insertion behind "function main(core)" and the queue are the script engine's,
+// which the sector schedule uses too.
+using Scripting::insertIntoMain;
+using Scripting::queueScript;
+using Scripting::readScriptFile;
 
 // A Lua string literal of the text, written as Lua's string.format("%q") writes it, so that no
 // name can end the string and change the script.
@@ -20,9 +21,6 @@ std::string luaQuoted(const std::string& text);
 // The lines that run first in main: caller_class and caller_object, the talking character found
 // by its name (UTF-8).
 std::string callerPrelude(const std::string& partnerName);
-
-// Appends the text to the scripts waiting to start, under the frame lock; an empty text is refused.
-bool queueScript(const std::string& text);
 
 using ScriptQueueFunction = std::function<bool(const std::string&)>;
 

@@ -17,8 +17,29 @@ void FrameLock::lock() {
     ++s.depth;
     return;
   }
+  waitForTurn(s, guard, s.nextTicket++);
+}
+
+void FrameLock::passTurn() {
+  State& s = state();
+  std::unique_lock<std::mutex> guard(s.mutex);
+  if (s.depth != 1 || s.owner != std::this_thread::get_id()) return;  // not ours alone: keep it
+  if (s.nextTicket == s.nowServing + 1) return;                       // nobody waits
   const uint64_t ticket = s.nextTicket++;
-  s.turn.wait(guard, [&] { return s.nowServing == ticket; });
+  release(s);
+  waitForTurn(s, guard, ticket);
+}
+
+void FrameLock::waitForTurn(State& s, std::unique_lock<std::mutex>& guard, uint64_t ticket) {
+  const std::thread::id me = std::this_thread::get_id();
+  if (s.nowServing != ticket) {
+    Waiter self{ticket, {}, s.waiters};
+    s.waiters = &self;
+    self.turn.wait(guard, [&] { return s.nowServing == ticket; });
+    Waiter** link = &s.waiters;
+    while (*link != &self) link = &(*link)->next;
+    *link = self.next;
+  }
   s.owner = me;
   s.depth = 1;
 }
@@ -42,14 +63,23 @@ bool FrameLock::try_lock() {
 
 void FrameLock::unlock() {
   State& s = state();
-  {
-    std::lock_guard<std::mutex> guard(s.mutex);
-    if (s.depth == 0 || s.owner != std::this_thread::get_id()) return;  // not ours: ignore
-    if (--s.depth > 0) return;
-    s.owner = std::thread::id();
-    ++s.nowServing;
+  std::lock_guard<std::mutex> guard(s.mutex);
+  if (s.depth == 0 || s.owner != std::this_thread::get_id()) return;  // not ours: ignore
+  if (--s.depth > 0) return;
+  release(s);
+}
+
+void FrameLock::release(State& s) {
+  s.owner = std::thread::id();
+  s.depth = 0;
+  ++s.nowServing;
+  // Under the mutex: once it sees its turn, the waiter leaves and its entry is gone.
+  for (Waiter* w = s.waiters; w; w = w->next) {
+    if (w->ticket == s.nowServing) {
+      w->turn.notify_one();
+      break;
+    }
   }
-  s.turn.notify_all();
 }
 
 bool FrameLock::heldByThisThread() const {

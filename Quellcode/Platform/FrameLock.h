@@ -23,6 +23,10 @@ class FrameLock {
   void lock();
   void unlock();
   bool try_lock();
+  // Between two frames: the holder (locked once) lets the threads that wait now have their
+  // turns and has the lock again after them. Its place in the line is taken before it lets go,
+  // so a thread that asks again after its turn waits for the next frame.
+  void passTurn();
 
   // True when the calling thread holds the lock.
   bool heldByThisThread() const;
@@ -30,15 +34,24 @@ class FrameLock {
   uint64_t waiting() const;
 
  private:
+  // A thread waiting for its turn; each unlock wakes only the next one, not all of them.
+  struct Waiter {
+    uint64_t ticket;
+    std::condition_variable turn;
+    Waiter* next;
+  };
   struct State {
     std::mutex mutex;
-    std::condition_variable turn;
+    Waiter* waiters = nullptr;
     uint64_t nextTicket = 0;
     uint64_t nowServing = 0;
     std::thread::id owner;
     uint32_t depth = 0;
   };
   State& state() const;
+  // With the state's mutex held.
+  static void waitForTurn(State& s, std::unique_lock<std::mutex>& guard, uint64_t ticket);
+  static void release(State& s);
 
   mutable std::once_flag made_;
   mutable State* state_ = nullptr;

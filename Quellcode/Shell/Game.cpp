@@ -47,6 +47,7 @@ CreatureServices Game::creatureServices() {
   services.sound = soundManager;
   services.ray = castWorldRay;
   services.language = language;
+  services.scripts = scriptEngine;
   return services;
 }
 
@@ -70,7 +71,8 @@ bool Game::init() {
   }
   engineLog("OgreFramework initialized!");
 
-  // The script engine comes here; the world manager.
+  // The script engine, then the world manager, whose sectors hand it their schedules.
+  if (rooms.makeScriptEngine) scriptEngine = rooms.makeScriptEngine(*this);
   worldManager = new WorldManager(creatureServices());
   // The player: the file completes what the game gives it. The game cannot run without it.
   playerServices.world = worldManager;
@@ -154,10 +156,12 @@ void Game::runLoop(const FrameHooks& hooks) {
   if (framework->renderWindow) framework->renderWindow->resetStatistics();
   engineLog("Start main loop...");
   LoopState state;
+  // The frame holds the script threads off; between frames those waiting take their turns,
+  // and one that asks again after its turn waits for the next frame.
+  std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
   while (!framework->shutdownRequested) {
-    // The frame holds the script threads off; between frames they take their turns.
-    std::lock_guard<Scripting::FrameLock> frameLock(Scripting::scriptMutex);
     if (frame(state, hooks)) break;
+    Scripting::scriptMutex.passTurn();
   }
   engineLog("Main loop quit");
   engineLog("Shutdown OGRE...");
@@ -206,7 +210,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
   }
   if (now > s.lastScript + 500) {
     s.lastScript = now;
-    // ScriptEngine::startNextScript comes here.
+    if (scriptEngine) scriptEngine->startNextScript();
   }
   const double timeScale = framework ? framework->timeScale : 0.0;
   if (now > s.lastMinute + 60000.0 / (timeScale + 2.0)) {
@@ -234,11 +238,7 @@ bool Game::frame(LoopState& s, const FrameHooks& hooks) {
 
 void Game::shutdown() {
   // Scripts stop for good.
-  {
-    std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
-    Scripting::scriptsRunning = false;
-    Scripting::scriptsShuttingDown = true;
-  }
+  Scripting::stopScriptsForGood();
   // The status bar; nothing when the GUI never started.
   WindowManager::getInstance().closeWindow("STATUSLEISTE");
   // The player, then the world manager, which unloads its sectors, and the serializer; the
@@ -249,6 +249,9 @@ void Game::shutdown() {
   worldManager = nullptr;
   delete serializer;
   serializer = nullptr;
+  // It waits (a bounded time) for the script threads; the frame lock is free by now.
+  delete scriptEngine;
+  scriptEngine = nullptr;
 
   // The vector keeps its length until the game is destroyed.
   for (Quest*& quest : quests) {
@@ -311,7 +314,7 @@ void Game::advanceHour() {
   const int32_t minuteOfDay = platform::truncateToInt32(
       (static_cast<double>(framework->hour) - 1) * 60 + framework->minute);
   if (minuteOfDay >= 1440 && minuteOfDay <= 1499) {
-    // ScriptEngine::rearmSchedule (the schedule of the new day) comes here.
+    if (scriptEngine) scriptEngine->rearmSchedule();  // the schedule of the new day
   }
   addMessage(L"Eine Stunde gewartet!");
 }

@@ -11,6 +11,10 @@
 #include "Quests/Quest.h"
 #include "Quests/QuestVektor.h"
 
+namespace Scripting {
+class ScriptScheduler;
+}
+
 namespace kelvanor {
 
 class Serializer;
@@ -84,6 +88,8 @@ class Game {
     std::function<void(Game&)> bindWindows;
     // init's last step: the status bar, for the whole game.
     std::function<void(Game&)> openStatusBar;
+    // Before the world: the script engine (the game owns it); none runs no script.
+    std::function<Scripting::ScriptScheduler*(Game&)> makeScriptEngine;
   };
   Rooms rooms;
 
@@ -100,7 +106,7 @@ class Game {
   WorldManager* worldManager = nullptr;
   Player* player = nullptr;
   SoundManager* soundManager = nullptr;
-  // scriptEngine comes here, with the script engine.
+  Scripting::ScriptScheduler* scriptEngine = nullptr;  // owned
   InfoDisplay* infoDisplay = nullptr;
   Serializer* serializer = nullptr;
   std::vector<Quest*> quests;  // owned; the quest log, dialogs and scripts address them

@@ -1,13 +1,19 @@
 // The program: one game, with its windows, started, run and torn down.
+#include <cstdio>
+
 #include "Base/Logbuch.h"
 #include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
+#include "Scripting/GameScriptWorld.h"
+#include "Scripting/ScriptEngine.h"
 #include "Shell/Game.h"
 
 int main() {
+  // Scripts print with Lua's print, which does not flush: each line reaches a pipe at once.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   // "LOGBUCH.log" starts empty with every run, before anything can log.
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
@@ -18,6 +24,7 @@ int main() {
     kelvanor::bindScreenToggles(g);
     kelvanor::bindDialog(g);
   };
+  game.rooms.makeScriptEngine = Scripting::makeGameScriptEngine;
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

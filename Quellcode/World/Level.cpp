@@ -15,6 +15,7 @@
 #include "Creatures/Figur.h"
 #include "Items/Item.h"
 #include "Base/Logbuch.h"
+#include "Base/ScriptShared.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/Body.h"
 #include "World/ScriptScheduleEntry.h"
@@ -226,9 +227,11 @@ void Level::activate() {
     g->setVisible(true);
   }
 
-  // The script engine checks this schedule once now and then every game minute (it comes with
-  // the script engine); every entry starts armed again.
-  for (Scripting::ScriptScheduleEntry* entry : schedule) entry->armed = true;
+  // The script engine arms this schedule again and checks it now and then every game minute.
+  if (services && services->scripts)
+    services->scripts->activateSchedule(&schedule);
+  else
+    for (Scripting::ScriptScheduleEntry* entry : schedule) entry->armed = true;
 }
 
 void Level::deactivate() {
@@ -296,6 +299,7 @@ bool Level::removeModel(const std::string& name) {
 }
 
 void Level::unload() {
+  if (services && services->scripts) services->scripts->forgetSchedule(&schedule);
   // The bodies, before the nodes they follow (shapes still being built are waited for).
   pendingBodies.clear();
   for (physics::Body* body : bodies) delete body;

@@ -1,9 +1,19 @@
 // The sector records of the script schedule.
 #include "World/Level.h"
+#include "World/ScriptScheduleEntry.h"
 
 namespace kelvanor {
+namespace {
+constexpr std::size_t MaxScriptName = 299;
+}
 
-// One armed ScriptScheduleEntry appended to Level::schedule (comes with the script engine).
-void Level::make(const sector::ScriptRecord&, int32_t) {}
+void Level::make(const sector::ScriptRecord& record, int32_t) {
+  std::string name = record.path;
+  if (name.size() > MaxScriptName) name.resize(MaxScriptName);
+  schedule.push_back(new Scripting::ScriptScheduleEntry(name, record.kind, record.startHour,
+                                                        record.startMinute, record.endHour,
+                                                        record.endMinute, record.extra1,
+                                                        record.extra2));
+}
 
 }  // namespace kelvanor

@@ -20,10 +20,7 @@ constexpr float PlayerLift = 5.0f;
 constexpr float CrossingLift = 0.5f;
 constexpr float LootReach = 2.0f;
 
-void stopScripts() {
-  std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
-  Scripting::scriptsRunning = false;
-}
+void stopScripts() { Scripting::stopScripts(); }
 
 bool insideCube(const Ogre::Vector3& centre, float halfEdge, float x, float y, float z) {
   return centre.x - halfEdge < x && x < centre.x + halfEdge && centre.y - halfEdge < y &&

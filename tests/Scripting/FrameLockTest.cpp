@@ -101,6 +101,56 @@ TEST(FrameLock, AScriptThreadGetsATurnInNearlyEveryFrameOfABusyLoop) {
   EXPECT_GE(turns.load(), Frames / 2) << "the script thread starved";
 }
 
+// The pass between two frames: the threads waiting then have their turns, and the holder has
+// the lock again after them; a thread that asks again waits for the next pass.
+TEST(PassTurn, EachWaitingThreadHasOneTurnPerPass) {
+  FrameLock lock;
+  std::atomic<bool> done{false};
+  std::vector<std::atomic<int>> turns(3);
+  std::vector<std::thread> threads;
+  lock.lock();
+  for (int i = 0; i < 3; ++i) {
+    threads.emplace_back([&, i] {
+      while (!done) {
+        std::lock_guard<FrameLock> access(lock);
+        ++turns[static_cast<std::size_t>(i)];
+      }
+    });
+  }
+  waitForWaiters(lock, 3);
+  for (int pass = 1; pass <= 5; ++pass) {
+    lock.passTurn();
+    EXPECT_TRUE(lock.heldByThisThread());
+    for (const auto& t : turns) EXPECT_EQ(t.load(), pass) << "one turn per pass, however fast it asks";
+    waitForWaiters(lock, 3);
+  }
+  done = true;
+  lock.unlock();
+  for (auto& t : threads) t.join();
+}
+
+TEST(PassTurn, WithoutWaitersOrLockedTwiceItKeepsTheLock) {
+  FrameLock lock;
+  lock.lock();
+  lock.passTurn();
+  EXPECT_TRUE(lock.heldByThisThread());
+  std::atomic<bool> got{false};
+  std::thread waiter([&] {
+    std::lock_guard<FrameLock> access(lock);
+    got = true;
+  });
+  waitForWaiters(lock, 1);
+  lock.lock();  // code inside the frame holds it again: no pass there
+  lock.passTurn();
+  EXPECT_FALSE(got);
+  lock.unlock();
+  lock.passTurn();
+  EXPECT_TRUE(got);
+  EXPECT_TRUE(lock.heldByThisThread());
+  lock.unlock();
+  waiter.join();
+}
+
 TEST(ScriptShared, TheQueueAndFlagsStartEmptyAndCleared) {
   EXPECT_TRUE(Scripting::pendingScripts->empty());
   EXPECT_FALSE(Scripting::scriptsRunning);

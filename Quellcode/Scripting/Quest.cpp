@@ -1,0 +1,28 @@
+#include "Scripting/Quest.h"
+
+#include "Platform/TextCodec.h"
+#include "Quests/Quest.h"
+#include "Scripting/ScriptAccess.h"
+
+namespace Scripting {
+
+std::string Quest::getName() {
+  return accessGame(std::string(), [&](ScriptWorld& game) {
+    return quest && game.holdsQuest(quest) ? kelvanor::platform::wideToUtf8(quest->name)
+                                           : std::string();
+  });
+}
+
+int Quest::getStatus() {
+  return accessGame(-1, [&](ScriptWorld& game) {
+    return quest && game.holdsQuest(quest) ? static_cast<int>(quest->status) : -1;
+  });
+}
+
+int Quest::getFortschritt() {
+  return accessGame(-1, [&](ScriptWorld& game) {
+    return quest && game.holdsQuest(quest) ? static_cast<int>(quest->progress) : -1;
+  });
+}
+
+}  // namespace Scripting
