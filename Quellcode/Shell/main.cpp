@@ -1,8 +1,10 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
+#include "Base/UserInputManager.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
+#include "Sound/SoundManager.h"
 
 int main() {
   // "LOGBUCH.log" starts empty with every run, before anything can log.
@@ -12,5 +14,9 @@ int main() {
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();
+  // What shutdown leaves: the input manager that the engine's devices called until now, and
+  // the sound. Freed last, so that a leak check at the end sees only what was really lost.
+  delete game.inputManager;
+  delete game.soundManager;
   return 0;
 }
