@@ -9,6 +9,7 @@
 #include "Player/PhysicObject.h"
 #include "World/HeadlessEngine.h"
 #include "World/WorldManager.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ kelvanor::test::HeadlessEngine& engine() {
 struct InGame {
   InGame() { std::filesystem::current_path(KELVANOR_GAME_DIR); }
 };
+
+// Both against one frame: a crossing must fit into one; the start's loading shows how many
+// frames it takes.
+const bool goals = kelvanor::bench::goals({
+    {"BM_BorderCrossing", "within one frame", nullptr, 0, 1.0},
+    {"BM_LoadStartSectors", "none (at the start, and F4, F5, F3)"},
+});
 
 void BM_BorderCrossing(benchmark::State& state) {
   static InGame inGame;
