@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "Player/Player.h"
 #include "Base/UserInputManager.h"
 #include "goals/Goals.h"
+#include "support/HeadlessEngine.h"
 
 namespace fs = std::filesystem;
 using namespace kelvanor;
@@ -26,17 +26,8 @@ namespace {
 
 struct Village {
   Village() {
-    fs::current_path(KELVANOR_GAME_DIR);  // the player file, the models
-    logs = std::make_unique<Ogre::LogManager>();
-    logs->createLog("bench-player.log", true, false, true);
-    framework = std::make_unique<OgreFramework>(&game);
-    framework->root = new Ogre::Root("", "", "");  // the framework deletes it
-    buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    Ogre::MaterialManager::getSingleton().initialise();
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation("Data/Models", "FileSystem",
-                                                                   "General");
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    framework->sceneManager = framework->root->createSceneManager("DefaultSceneManager", "Scene");
+    fs::current_path(KELVANOR_GAME_DIR);  // the player file
+    OgreFramework* framework = engine->framework;
     framework->camera = framework->sceneManager->createCamera("Camera");
     framework->initPhysics();
     framework->createModel(ground, "1000_1000_Boden", "Boden_1000_1000.mesh", 0, 0, 0, 1, 1, 1,
@@ -64,18 +55,17 @@ struct Village {
     game.inputManager = nullptr;
     player.reset();
     delete ground;
-    framework.reset();
-    buffers.reset();
+    engine.reset();
   }
 
   bool ready() const {
     return ground && player->startFault() == Player::StartFault::None && player->entity;
   }
 
-  Game game;
-  std::unique_ptr<Ogre::LogManager> logs;
-  std::unique_ptr<OgreFramework> framework;
-  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+  // The framework holds the root, as in the game.
+  std::unique_ptr<test::HeadlessEngine> engine = std::make_unique<test::HeadlessEngine>(
+      test::EngineOptions().gameData({"Models"}).scene("Scene").rootToFramework());
+  Game& game = engine->game;
   physics::Body* ground = nullptr;
   std::unique_ptr<Player> player;
   UserInputManager input;

@@ -12,6 +12,7 @@
 #include "Shell/Game.h"
 #include "OgreFramework/WindowManager.h"
 #include "Screens/StatusLeiste.h"
+#include "support/HeadlessEngine.h"
 #include "support/HeadlessGui.h"
 #include "support/OwnXDisplay.h"
 #include "goals/Goals.h"
@@ -60,34 +61,24 @@ class Engine {
  public:
   Engine() : display_(1280, 1024) {
     if (!display_.running()) return;
-    logs_ = std::make_unique<Ogre::LogManager>();
-    logs_->createLog(scratchLog("kelvanor-bench-Ogre.log"), true, false);
-    root_ = std::make_unique<Ogre::Root>("", "", "");
-    root_->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/RenderSystem_GL");
-    root_->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
-    root_->setRenderSystem(root_->getRenderSystemByName("OpenGL Rendering Subsystem"));
-    root_->initialise(false);
-    window_ = root_->createRenderWindow("bench", 1280, 1024, false);
-    Ogre::ResourceGroupManager::getSingleton().addResourceLocation(kGuiMedia.string(), "FileSystem", "General");
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    Ogre::SceneManager* scene = root_->createSceneManager();
-    Ogre::Camera* camera = scene->createCamera("Camera");
-    scene->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
-    window_->addViewport(camera);
-    ready_ = WindowManager::getInstance().initialise(window_, scene);
+    engine_ = std::make_unique<kelvanor::test::HeadlessEngine>(
+        kelvanor::test::EngineOptions()
+            .logFile(scratchLog("kelvanor-bench-Ogre.log"))
+            .window(1280, 1024, "bench")
+            .folder(kGuiMedia));
+    if (engine_->window)
+      ready_ = WindowManager::getInstance().initialise(engine_->window, engine_->scene);
   }
   ~Engine() {
     WindowManager::getInstance().shutdown();
-    root_.reset();
+    engine_.reset();
   }
   bool ready() const { return ready_; }
-  void frame() { root_->renderOneFrame(); }
+  void frame() { engine_->root->renderOneFrame(); }
 
  private:
   kelvanor::test::OwnXDisplay display_;
-  std::unique_ptr<Ogre::LogManager> logs_;
-  std::unique_ptr<Ogre::Root> root_;
-  Ogre::RenderWindow* window_ = nullptr;
+  std::unique_ptr<kelvanor::test::HeadlessEngine> engine_;
   bool ready_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Player/PhysicObject.h"
-#include "World/HeadlessEngine.h"
+#include "support/HeadlessEngine.h"
 #include "World/WorldManager.h"
 #include "goals/Goals.h"
 

@@ -17,7 +17,7 @@
 #include "Platform/Random.h"
 #include "Player/Player.h"
 #include "World/SectorFile.h"
-#include "World/HeadlessEngine.h"
+#include "support/HeadlessEngine.h"
 #include "World/WorldManager.h"
 #include "goals/Goals.h"
 

@@ -166,9 +166,13 @@ void Player::attack() {
 }
 
 void Player::interact() {
-  openDialog();
-  toggleKiste();
-  toggleLeiche();
+  // One press opens or closes one window: a chest closed by it does not make way for a corpse.
+  WindowManager& windows = WindowManager::getInstance();
+  for (void (Player::*toggle)() : {&Player::openDialog, &Player::toggleKiste, &Player::toggleLeiche}) {
+    const std::string before = windows.modalWindow;
+    (this->*toggle)();
+    if (windows.modalWindow != before) break;
+  }
   if (services && services->world) {
     const Ogre::Vector3 p = getPosition();
     if (const auto target = services->world->findElevator(p.x, p.y, p.z)) setPosition(*target);

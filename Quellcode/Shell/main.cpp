@@ -1,6 +1,7 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
 #include "Base/UserInputManager.h"
+#include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
@@ -11,6 +12,7 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
+  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindItemWindows(g); };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

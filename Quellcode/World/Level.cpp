@@ -18,6 +18,7 @@
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/Body.h"
 #include "World/ScriptScheduleEntry.h"
+#include "World/WorldManager.h"
 #include "Sound/SoundManager.h"
 
 namespace kelvanor {
@@ -178,9 +179,15 @@ void Level::update() {
   }
 
   const float frameTime = services ? frameSeconds(services->frameTime) : 0.0f;
+  // A corpse whose loot is shown goes only after its window, which closes first.
+  const bool shownCorpseEnds = std::any_of(corpses.begin(), corpses.end(), [frameTime](const Corpse* c) {
+    return c->shown && c->elapsed + frameTime > CorpseSeconds;
+  });
+  if (shownCorpseEnds) WorldManager::closeItemWindows();
   for (std::size_t i = 0; i < corpses.size(); ++i) {
     Corpse* corpse = corpses[i];
     corpse->elapsed += frameTime;
+    if (corpse->shown) continue;
     if (!(corpse->elapsed > CorpseSeconds)) continue;
     auto at = std::find(figures.begin(), figures.end(), corpse->figur);
     if (at == figures.end()) continue;

@@ -42,6 +42,7 @@ struct Corpse {
   Ogre::Vector3 position = Ogre::Vector3::ZERO;
   Figur* figur = nullptr;  // stays in Level::figures
   float elapsed = 0;       // seconds since death
+  bool shown = false;      // the corpse window shows its loot: the corpse window closes first
 };
 
 // A character the player can talk to.

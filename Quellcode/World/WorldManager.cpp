@@ -9,6 +9,7 @@
 
 #include "Creatures/Figur.h"
 #include "World/Level.h"
+#include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
 #include "Base/ScriptShared.h"
 
@@ -85,7 +86,13 @@ bool WorldManager::startLevel(int i, int j) {
   return true;
 }
 
+void WorldManager::closeItemWindows() {
+  WindowManager& windows = WindowManager::getInstance();
+  for (const char* name : {"ITEMINFORMATION", "LEICHE", "KISTE", "INVENTAR"}) windows.closeWindow(name);
+}
+
 bool WorldManager::setCentre(int32_t x, int32_t z) {
+  closeItemWindows();
   stopScripts();
   // Above the ground that is about to load, so that the player does not fall through it.
   if (player) player->setPosition(player->getPosition() + Ogre::Vector3(0, PlayerLift, 0));
@@ -111,6 +118,7 @@ void WorldManager::update() {
   const int dz = p.z < -BorderDistance ? -1 : p.z > BorderDistance ? 1 : 0;
   if (dx == 0 && dz == 0) return;
 
+  closeItemWindows();
   stopScripts();
   platform::consoleLine("WorldManager: all thread have been called to stop!!!");
   for (Level* level : levels)

@@ -46,6 +46,9 @@ class WorldManager {
   // The other end of the elevator whose cube holds the point.
   std::optional<Ogre::Vector3> findElevator(float x, float y, float z) const;
   void addCorpse(Figur* figur);
+  // The item windows and their popup, by name: they show chests, corpses and items of the
+  // sectors, and close before a crossing, a re-centring or the end of a corpse they show.
+  static void closeItemWindows();
   // Removes the corpses whose loot is gone; their creatures stay.
   void purgeCorpses();
   Figur* findFigur(const std::wstring& name) const;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 #include <OgreMeshSerializer.h>
 
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "Physics/Body.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
 
@@ -24,20 +24,6 @@ namespace {
 
 using physics::Body;
 using physics::Shape;
-
-// What the engine log was told.
-struct LogLines : Ogre::LogListener {
-  std::vector<std::string> lines;
-  void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
-                     bool&) override {
-    lines.push_back(message);
-  }
-  bool mentions(const std::string& text) const {
-    for (const std::string& line : lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
 
 // A framework as the game sets it up, but without window, input, trays and sky: its own root
 // (which it deletes), buffers in system memory, the scene manager and the physics world.
@@ -49,22 +35,15 @@ class FrameworkPhysics : public ::testing::Test {
   }
 
   void startEngine() {
-    logs = std::make_unique<Ogre::LogManager>();
-    logs->createLog("framework-physics.log", true, false, true)->addListener(&logLines);
-    framework = std::make_unique<OgreFramework>(nullptr);
-    framework->root = new Ogre::Root("", "", "");
-    buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    Ogre::MaterialManager::getSingleton().initialise();
-    framework->sceneManager =
-        framework->root->createSceneManager("DefaultSceneManager", "SceneManager");
+    engine = std::make_unique<test::HeadlessEngine>(
+        test::EngineOptions().scene("SceneManager").rootToFramework());
+    framework = engine->framework;
     ground = test::buildMesh("Ground", {test::upQuad(4.0f)});
   }
 
   void TearDown() override {
     ground.reset();
-    framework.reset();  // the root, then the world with the bodies still in it
-    buffers.reset();
-    logs.reset();
+    engine.reset();  // the framework: the root, then the world with the bodies still in it
   }
 
   Ogre::SceneManager& scene() { return *framework->sceneManager; }
@@ -90,10 +69,8 @@ class FrameworkPhysics : public ::testing::Test {
 
   std::size_t entityCount() { return scene().getMovableObjects("Entity").size(); }
 
-  LogLines logLines;
-  std::unique_ptr<Ogre::LogManager> logs;
-  std::unique_ptr<OgreFramework> framework;
-  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+  std::unique_ptr<test::HeadlessEngine> engine;
+  OgreFramework* framework = nullptr;
   Ogre::MeshPtr ground;  // 4 × 4 in the xz plane, facing up
 };
 
@@ -274,7 +251,7 @@ TEST_F(FrameworkPhysics, AFailedModelLeavesNothingBehindAndIsLogged) {
   for (const Case& c : cases) {
     const std::size_t entities = entityCount();
     const std::size_t nodes = scene().getRootSceneNode()->numChildren();
-    logLines.lines.clear();
+    engine->logLines.lines.clear();
     Body* body = Untouched;
     EXPECT_EQ(framework->createModel(body, c.name, c.mesh, 0, 0, 0, 1, 1, 1, 0, 0, 0, c.collision,
                                      c.box.x, c.box.y, c.box.z, 50),
@@ -284,7 +261,7 @@ TEST_F(FrameworkPhysics, AFailedModelLeavesNothingBehindAndIsLogged) {
     EXPECT_EQ(entityCount(), entities) << c.what;
     EXPECT_EQ(scene().getRootSceneNode()->numChildren(), nodes) << c.what;
     EXPECT_EQ(framework->physicsWorld->bodyCount(), 1u) << c.what;
-    EXPECT_TRUE(logLines.mentions(std::string("Model '") + c.name + "'")) << c.what;
+    EXPECT_TRUE(engine->logLines.mentions(std::string("Model '") + c.name + "'")) << c.what;
   }
   EXPECT_EQ(scene().getEntity("Twice")->getParentSceneNode()->getName(), "Twice");
 }
@@ -332,7 +309,8 @@ TEST_F(FrameworkPhysics, ShutdownDeletesTheWorldAfterTheRootWithBodiesStillOnThe
   runFrames(0.2f);
   // The root takes the nodes with it; the world that goes after it must not touch them.
   ground.reset();
-  framework.reset();
+  engine->closeFramework();
+  framework = nullptr;
   EXPECT_EQ(OgreFramework::getSingletonPtr(), nullptr);
 }
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
-
-#include <memory>
 
 #include "OgreFramework/OgreFramework.h"
+#include "support/HeadlessEngine.h"
 
 using kelvanor::OgreFramework;
 
@@ -31,24 +29,14 @@ TEST(OgreFramework, TheSkyHelpersRefuseWithoutTheirEngineObjects) {
 }
 
 TEST(OgreFramework, SetSkyDomeReportsAMissingMaterial) {
-  auto logs = std::make_unique<Ogre::LogManager>();
-  logs->createLog("engine.log", true, false, true);
-  auto root = std::make_unique<Ogre::Root>("", "", "");
-  auto buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-  Ogre::MaterialManager::getSingleton().initialise();
-  {
-    OgreFramework framework(nullptr);
-    framework.sceneManager = root->createSceneManager("DefaultSceneManager", "SkyDomeTest");
-    EXPECT_FALSE(framework.setSkyDome("NoSuchMaterial", 5000, 10, 8));
-    EXPECT_FALSE(framework.sceneManager->isSkyDomeEnabled());
-    Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
-    EXPECT_TRUE(framework.setSkyDome("TestSky", 5000, 10, 8));
-    EXPECT_TRUE(framework.sceneManager->isSkyDomeEnabled());
-    root->destroySceneManager(framework.sceneManager);
-    framework.sceneManager = nullptr;
-  }
-  root.reset();  // its meshes go back to the buffer manager
-  buffers.reset();
+  kelvanor::test::HeadlessEngine engine(
+      kelvanor::test::EngineOptions().scene("SkyDomeTest").framework());
+  OgreFramework& framework = *engine.framework;
+  EXPECT_FALSE(framework.setSkyDome("NoSuchMaterial", 5000, 10, 8));
+  EXPECT_FALSE(framework.sceneManager->isSkyDomeEnabled());
+  Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
+  EXPECT_TRUE(framework.setSkyDome("TestSky", 5000, 10, 8));
+  EXPECT_TRUE(framework.sceneManager->isSkyDomeEnabled());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "OgreFramework/WindowManager.h"
 #include "Screens/StatusLeiste.h"
+#include "support/HeadlessEngine.h"
 #include "support/HeadlessGui.h"
 #include "support/OwnXDisplay.h"
 #include "support/TestSupport.h"
@@ -47,39 +48,26 @@ class GuiOnOgre : public ::testing::Test {
     ASSERT_TRUE(display_->running()) << display_->error();
     std::filesystem::remove("MyGUI.log");
     // The engine's log to its file only.
-    logs_ = std::make_unique<Ogre::LogManager>();
-    logs_->createLog("Ogre.log", true, false);
-    root_ = std::make_unique<Ogre::Root>("", "", "Ogre.log");
-    const std::string plugins = KELVANOR_OGRE_PLUGIN_DIR;
-    root_->loadPlugin(plugins + "/RenderSystem_GL");
-    root_->loadPlugin(plugins + "/Codec_STBI");
-    Ogre::RenderSystem* gl = root_->getRenderSystemByName("OpenGL Rendering Subsystem");
-    ASSERT_NE(gl, nullptr);
-    root_->setRenderSystem(gl);
-    root_->initialise(false);
-    window_ = root_->createRenderWindow("GUI media", kWidth, kHeight, false);
-    if (withMedia)
-      Ogre::ResourceGroupManager::getSingleton().addResourceLocation((gameDir() / "Data" / "GUI").string(),
-                                                                     "FileSystem", "General");
-    Ogre::ResourceGroupManager::getSingleton().initialiseAllResourceGroups();
-    scene_ = root_->createSceneManager();
-    Ogre::Camera* camera = scene_->createCamera("Camera");
-    scene_->getRootSceneNode()->createChildSceneNode()->attachObject(camera);
-    Ogre::Viewport* viewport = window_->addViewport(camera);
-    viewport->setBackgroundColour(Ogre::ColourValue::Black);
+    EngineOptions options;
+    options.logFile("Ogre.log").window(kWidth, kHeight, "GUI media");
+    if (withMedia) options.folder(gameDir() / "Data" / "GUI");
+    engine_ = std::make_unique<HeadlessEngine>(options);
+    ASSERT_NE(engine_->window, nullptr) << engine_->problem;
+    window_ = engine_->window;
+    scene_ = engine_->scene;
   }
 
   void TearDown() override {
     WindowManager::getInstance().shutdown();
     window_ = nullptr;
-    root_.reset();
-    logs_.reset();
+    scene_ = nullptr;
+    engine_.reset();
     display_.reset();
     std::filesystem::current_path(home_);
   }
 
   void render(int frames) {
-    for (int i = 0; i < frames; ++i) root_->renderOneFrame();
+    for (int i = 0; i < frames; ++i) engine_->root->renderOneFrame();
   }
 
   // The window's pixels after the last frame.
@@ -122,8 +110,7 @@ class GuiOnOgre : public ::testing::Test {
 
   std::filesystem::path home_;
   std::unique_ptr<OwnXDisplay> display_;
-  std::unique_ptr<Ogre::LogManager> logs_;
-  std::unique_ptr<Ogre::Root> root_;
+  std::unique_ptr<HeadlessEngine> engine_;
   Ogre::RenderWindow* window_ = nullptr;
   Ogre::SceneManager* scene_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "Physics/Body.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
+#include "support/HeadlessEngine.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -137,41 +137,29 @@ public:
 class ModelsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        logs_ = new Ogre::LogManager();
-        logs_->createLog("Ogre.log", true, false, false)->addListener(&collector_);
-        root_ = new Ogre::Root("", "", "");
-        buffers_ = new Ogre::DefaultHardwareBufferManager();
-        textures_ = new Ogre::DefaultTextureManager();  // material scripts name textures
-        auto& groups = Ogre::ResourceGroupManager::getSingleton();
-        for (const char* folder : {"Data/Models", "Data/Materials", "Data/Textures"}) {
-            groups.addResourceLocation((kelvanor::test::gameDir() / folder).string(), "FileSystem", "General");
-        }
-        groups.initialiseAllResourceGroups();  // parses the material scripts
+        // The material scripts, with textures they may name, are parsed as the engine starts.
+        engine_ = new kelvanor::test::HeadlessEngine(kelvanor::test::EngineOptions()
+                                                         .logFile("Ogre.log")
+                                                         .logListener(&collector_)
+                                                         .textures()
+                                                         .gameData({"Models", "Materials", "Textures"}));
         scriptErrors_ = collector_.errors;
     }
     static void TearDownTestSuite() {
-        delete textures_;  // needs the resource groups, which go with the root
-        delete root_;      // unloads the meshes, whose buffers the buffer manager still owns
-        delete buffers_;
-        delete logs_;
+        delete engine_;
+        engine_ = nullptr;
     }
 
     static Ogre::MeshPtr load(const std::string& name) {
         return Ogre::MeshManager::getSingleton().load(name, "General");
     }
 
-    static Ogre::LogManager* logs_;
-    static Ogre::Root* root_;
-    static Ogre::DefaultHardwareBufferManager* buffers_;
-    static Ogre::DefaultTextureManager* textures_;
+    static kelvanor::test::HeadlessEngine* engine_;
     static ErrorCollector collector_;
     static Strings scriptErrors_;
 };
 
-Ogre::LogManager* ModelsTest::logs_ = nullptr;
-Ogre::Root* ModelsTest::root_ = nullptr;
-Ogre::DefaultHardwareBufferManager* ModelsTest::buffers_ = nullptr;
-Ogre::DefaultTextureManager* ModelsTest::textures_ = nullptr;
+kelvanor::test::HeadlessEngine* ModelsTest::engine_ = nullptr;
 ErrorCollector ModelsTest::collector_;
 Strings ModelsTest::scriptErrors_;
 

@@ -1,37 +1,14 @@
 #include "HeadlessOgre.h"
 
-#include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include "support/HeadlessEngine.h"
 
 namespace kelvanor::test {
 namespace {
 
-struct Engine {
-  std::unique_ptr<Ogre::LogManager> logs;
-  std::unique_ptr<Ogre::Root> root;
-  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
-  Ogre::SceneManager* scene = nullptr;
-
-  Engine() {
-    logs = std::make_unique<Ogre::LogManager>();
-    logs->createLog("physics-tests.log", true, false, true);
-    root = std::make_unique<Ogre::Root>("", "", "");
-    buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    Ogre::MaterialManager::getSingleton().initialise();
-    scene = root->createSceneManager();
-  }
-  ~Engine() {
-    root.reset();  // before the buffer manager its meshes use
-    buffers.reset();
-    logs.reset();
-  }
-};
-
-Engine& engine() {
-  static Engine instance;
+HeadlessEngine& engine() {
+  static HeadlessEngine instance(EngineOptions().scene());
   return instance;
 }
 

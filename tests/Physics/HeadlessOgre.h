@@ -1,6 +1,6 @@
 #pragma once
-// The engine without a window for the physics tests: a root without render system, buffers in
-// system memory, one scene manager; meshes come from support/TestMeshes.h.
+// The engine without a window for the physics tests (support/HeadlessEngine.h with one scene
+// manager), for the whole program; meshes come from support/TestMeshes.h.
 #include <OgreSceneManager.h>
 #include <OgreVector.h>
 

@@ -1,33 +1,21 @@
 #include "HeadlessOgre.h"
 
-#include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/HeadlessEngine.h"
 
 namespace kelvanor::test {
 
 namespace {
 
+// One engine for the whole program, from its first test to its last.
 class HeadlessOgre : public ::testing::Environment {
  public:
-  void SetUp() override {
-    logs = new Ogre::LogManager();
-    logs->createLog("ogre-test.log", true, false, true);  // no file, no console
-    root = new Ogre::Root("", "", "");
-    buffers = new Ogre::DefaultHardwareBufferManager();
-    Ogre::MaterialManager::getSingleton().initialise();
-  }
-  void TearDown() override {
-    delete root;  // before the buffers: it frees the meshes that use them
-    delete buffers;
-    delete logs;
-    root = nullptr;
-  }
-  Ogre::Root* root = nullptr;
-
- private:
-  Ogre::LogManager* logs = nullptr;
-  Ogre::DefaultHardwareBufferManager* buffers = nullptr;
+  void SetUp() override { engine = std::make_unique<HeadlessEngine>(EngineOptions()); }
+  void TearDown() override { engine.reset(); }
+  std::unique_ptr<HeadlessEngine> engine;
 };
 
 HeadlessOgre* const environment =
@@ -35,8 +23,8 @@ HeadlessOgre* const environment =
 
 }  // namespace
 
-Ogre::SceneManager* createScene() { return environment->root->createSceneManager(); }
+Ogre::SceneManager* createScene() { return environment->engine->root->createSceneManager(); }
 
-void destroyScene(Ogre::SceneManager* scene) { environment->root->destroySceneManager(scene); }
+void destroyScene(Ogre::SceneManager* scene) { environment->engine->root->destroySceneManager(scene); }
 
 }  // namespace kelvanor::test

@@ -1,6 +1,7 @@
 #pragma once
-// Ogre without a render system or window: a root, buffers in memory and the default material,
-// enough for scene nodes, cameras and entities with skeletal animation states.
+// Ogre without a render system or window (support/HeadlessEngine.h): a root, buffers in memory
+// and the default material, enough for scene nodes, cameras and entities with skeletal
+// animation states.
 #include <string>
 
 namespace Ogre {

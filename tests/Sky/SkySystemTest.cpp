@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <Ogre.h>
-#include <OgreDefaultHardwareBufferManager.h>
-
 #include <memory>
 
 #include "Sky/SkySystem.h"
+#include "support/HeadlessEngine.h"
 
 using kelvanor::sky::SkySystem;
+using kelvanor::test::EngineOptions;
 
 namespace {
 
@@ -15,21 +14,16 @@ namespace {
 class HeadlessEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    logs = std::make_unique<Ogre::LogManager>();
-    logs->createLog("engine.log", true, false, true);
-    root = std::make_unique<Ogre::Root>("", "", "");
-    buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
-    scene = root->createSceneManager("DefaultSceneManager", "SkyTest");
+    engine = std::make_unique<kelvanor::test::HeadlessEngine>(EngineOptions().scene("SkyTest"));
+    root = engine->root.get();
+    scene = engine->scene;
   }
   void TearDown() override {
     sky.reset();
-    root->destroySceneManager(scene);
-    root.reset();  // its meshes go back to the buffer manager
-    buffers.reset();
-    logs.reset();
+    engine.reset();
   }
   void makeSky(int year, int month, int day, int hour, int minute) {
-    sky = std::make_unique<SkySystem>(root.get(), scene,
+    sky = std::make_unique<SkySystem>(root, scene,
                                       SkySystem::SkyDome | SkySystem::Sun | SkySystem::Moon |
                                           SkySystem::PointStarfield | SkySystem::Clouds);
     sky->setManageAmbientLight(true);
@@ -40,9 +34,8 @@ class HeadlessEngine : public ::testing::Test {
     sky->update(0);
   }
 
-  std::unique_ptr<Ogre::LogManager> logs;
-  std::unique_ptr<Ogre::Root> root;
-  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+  std::unique_ptr<kelvanor::test::HeadlessEngine> engine;
+  Ogre::Root* root = nullptr;
   Ogre::SceneManager* scene = nullptr;
   std::unique_ptr<SkySystem> sky;
 };

@@ -10,6 +10,8 @@
 
 #include "Creatures/Figur.h"
 #include "World/Level.h"
+#include "OgreFramework/WindowManager.h"
+#include "support/QuietWindow.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "Physics/Body.h"
 #include "World/ScriptScheduleEntry.h"
@@ -292,6 +294,32 @@ TEST_F(LevelFixture, UnloadGivesEverythingBackAndTheSectorLoadsAgain) {
     EXPECT_EQ(engine().counts(), baseline);
     EXPECT_EQ(engine().world->bodyCount(), 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A window that frees its corpse when it closes, as the corpse window does.
+struct CorpseWindow : kelvanor::test::QuietWindow {
+  explicit CorpseWindow(Corpse* shown) : corpse(shown) { corpse->shown = true; }
+  ~CorpseWindow() override { corpse->shown = false; }
+  Corpse* corpse;
+};
+
+TEST_F(LevelFixture, ACorpseOnShowOutlastsItsWindowNeverTheOtherWayRound) {
+  engine().game.frameTime = 1.0f;
+  WindowManager& windows = WindowManager::getInstance();
+  corpseOf(100.0f);
+  windows.addWindow("LEICHE", new CorpseWindow(level.corpses[0]), true);
+  level.update();
+  EXPECT_NE(windows.findWindow("LEICHE"), nullptr) << "not due: the window stays";
+  level.corpses[0]->elapsed = 299.5f;
+  level.update();
+  EXPECT_EQ(windows.findWindow("LEICHE"), nullptr) << "closed before its corpse went";
+  EXPECT_FALSE(windows.modalOpen);
+  EXPECT_TRUE(level.corpses.empty());
+  EXPECT_TRUE(level.figures.empty());
 }
 
 }  // namespace

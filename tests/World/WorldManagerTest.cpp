@@ -20,6 +20,8 @@
 #include "World/SectorFile.h"
 #include "TestWorld.h"
 #include "World/WorldManager.h"
+#include "OgreFramework/WindowManager.h"
+#include "support/QuietWindow.h"
 
 using namespace kelvanor;
 using kelvanor::test::engine;
@@ -192,6 +194,32 @@ TEST_F(WorldGrid, ASectorLeftAndEnteredAgainLoadsAsBefore) {
   // And once more through a teleport.
   ASSERT_NO_THROW(world->setCentre(1000, 1000));
   EXPECT_EQ(engine().counts(), loaded);
+}
+
+TEST_F(WorldGrid, ItemWindowsCloseBeforeATeleportAndBeforeACrossing) {
+  WindowManager& windows = WindowManager::getInstance();
+  auto openItemWindows = [&] {
+    windows.addWindow("KISTE", new test::QuietWindow(), true);
+    windows.addWindow("ITEMINFORMATION", new test::QuietWindow(), false);
+    windows.addWindow("HELPSCREEN", new test::QuietWindow(), false);
+  };
+  openItemWindows();
+  world->setCentre(1000, 1000);
+  EXPECT_EQ(windows.findWindow("KISTE"), nullptr);
+  EXPECT_EQ(windows.findWindow("ITEMINFORMATION"), nullptr);
+  EXPECT_FALSE(windows.modalOpen);
+  EXPECT_NE(windows.findWindow("HELPSCREEN"), nullptr) << "other windows stay";
+  windows.closeWindow("HELPSCREEN");
+
+  openItemWindows();
+  mover.position = Ogre::Vector3(0, 0, 50);
+  world->update();
+  EXPECT_NE(windows.findWindow("KISTE"), nullptr) << "no crossing, no closing";
+  mover.position = Ogre::Vector3(0, 0, 115);
+  world->update();
+  EXPECT_EQ(windows.findWindow("KISTE"), nullptr);
+  EXPECT_EQ(windows.findWindow("ITEMINFORMATION"), nullptr);
+  windows.closeWindow("HELPSCREEN");
 }
 
 TEST_F(WorldGrid, CorpsesChestsAndCreaturesMoveWithTheirSector) {

@@ -269,7 +269,11 @@ def generate(out):
         "ItemPlace.png": item_cell,
     }
     for name, make in pictures.items():
-        out.write_bytes(GUI + name, make().png())
+        picture = make()
+        # A cell drawn over a picked-up item must hide it whole.
+        if name == "ItemPlace.png" and any(a != 255 for a in picture.pixels[3::4]):
+            raise ValueError("ItemPlace.png must be opaque")
+        out.write_bytes(GUI + name, picture.png())
     for font in FONTS:
         source = FONT_DIR / font
         if not source.is_file():

@@ -1,0 +1,186 @@
+#pragma once
+// The engine for tests and benchmarks, made one way for all of them: a root without render
+// system and buffers in system memory (or, when asked, OpenGL in a window of the process's X
+// display), the engine log's lines, and on request the folders of "General", a texture manager,
+// a scene manager that can count its nodes, the game's framework on it and a physics world.
+// Build it with EngineOptions; the default is the engine the game's world runs on.
+#include <Ogre.h>
+#include <OgreDefaultHardwareBufferManager.h>
+#include <OgreSceneManagerEnumerator.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "OgreFramework/OgreFramework.h"
+#include "Physics/PhysicsWorld.h"
+#include "Shell/Game.h"
+
+namespace kelvanor::test {
+
+// The default scene manager, able to count its nodes (named, unnamed and orphaned ones alike).
+class CountingSceneManager : public Ogre::DefaultSceneManager {
+ public:
+  using Ogre::DefaultSceneManager::DefaultSceneManager;
+  std::size_t nodeCount() const { return mSceneNodes.size(); }
+};
+
+class CountingSceneManagerFactory : public Ogre::SceneManagerFactory {
+ public:
+  static constexpr const char* TypeName = "CountingSceneManager";
+  Ogre::SceneManager* createInstance(const Ogre::String& name) override {
+    return new CountingSceneManager(name);
+  }
+  void destroyInstance(Ogre::SceneManager* instance) override { delete instance; }
+
+ protected:
+  void initMetaData() const override {
+    mMetaData.typeName = TypeName;
+    mMetaData.worldGeometrySupported = false;
+  }
+};
+
+// What the engine log was told.
+class LogLines : public Ogre::LogListener {
+ public:
+  void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
+                     bool&) override {
+    lines.push_back(message);
+  }
+  // How many lines are exactly this one.
+  std::size_t count(const std::string& line) const;
+  // Whether a line holds the text.
+  bool mentions(const std::string& text) const;
+  std::vector<std::string> lines;
+};
+
+struct SceneCounts {
+  std::size_t entities = 0, lights = 0, nodes = 0;
+  bool operator==(const SceneCounts& o) const {
+    return entities == o.entities && lights == o.lights && nodes == o.nodes;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const SceneCounts& c) {
+    return out << c.entities << " entities, " << c.lights << " lights, " << c.nodes << " nodes";
+  }
+};
+
+// What an engine is made with. Nothing but the root, the buffers and the log unless asked for.
+class EngineOptions {
+ public:
+  EngineOptions() {}
+
+  // The engine the game's world runs on: the demo world's models, materials, textures and
+  // scenes, a texture manager, the scene manager "SceneManager", the framework and a physics
+  // world. Extra folders of "General" (scene files of a test) come after the demo world's.
+  static EngineOptions demoWorld(const std::vector<std::filesystem::path>& extraFolders = {});
+
+  // The log goes to this file too (by default it stays in memory).
+  EngineOptions& logFile(std::string file) {
+    logFile_ = std::move(file);
+    return *this;
+  }
+  // One more listener on the log, beside the engine's own LogLines.
+  EngineOptions& logListener(Ogre::LogListener* listener) {
+    logListener_ = listener;
+    return *this;
+  }
+  // OpenGL (Mesa in the process's X display) with a window of this size, a camera on a node and
+  // a viewport, in place of the buffers in system memory.
+  EngineOptions& window(int width, int height, std::string title) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    windowTitle_ = std::move(title);
+    return *this;
+  }
+  // Textures that are never drawn, so that material scripts can name theirs.
+  EngineOptions& textures() {
+    textures_ = true;
+    return *this;
+  }
+  // Folders of the game's Data/ in "General" (those that exist); then other folders.
+  EngineOptions& gameData(std::initializer_list<const char*> folders);
+  EngineOptions& folder(const std::filesystem::path& folder) {
+    folders_.push_back(folder);
+    return *this;
+  }
+  // A counting scene manager of this name ("" lets the engine name it).
+  EngineOptions& scene(std::string name = "") {
+    scene_ = true;
+    sceneName_ = std::move(name);
+    return *this;
+  }
+  // The game's framework on the engine's scene manager (and physics world), with the engine's
+  // game. The engine keeps the root, unless it is handed over as the game does: the framework
+  // then deletes the root itself, and its own physics world once the test starts one.
+  EngineOptions& framework() {
+    framework_ = true;
+    return *this;
+  }
+  EngineOptions& rootToFramework() {
+    framework_ = true;
+    rootToFramework_ = true;
+    return *this;
+  }
+  // A physics world of the engine's, not stepped by any listener.
+  EngineOptions& physics() {
+    physics_ = true;
+    return *this;
+  }
+
+ private:
+  friend class HeadlessEngine;
+  std::string logFile_;
+  Ogre::LogListener* logListener_ = nullptr;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  std::string windowTitle_;
+  bool textures_ = false;
+  std::vector<std::filesystem::path> folders_;
+  bool scene_ = false;
+  std::string sceneName_;
+  bool framework_ = false;
+  bool rootToFramework_ = false;
+  bool physics_ = false;
+};
+
+class HeadlessEngine {
+ public:
+  explicit HeadlessEngine(const EngineOptions& options);
+  // The demo world's engine (EngineOptions::demoWorld).
+  explicit HeadlessEngine(const std::vector<std::filesystem::path>& extraFolders = {});
+  ~HeadlessEngine();
+  HeadlessEngine(const HeadlessEngine&) = delete;
+  HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+  // Deletes the framework now; when it holds the root, the root and its scenes go with it.
+  void closeFramework();
+
+  SceneCounts counts() const;
+
+  // The distance straight down from high above (x, z) to the first body, or −1.
+  float groundBelow(float x, float z, float from = 500.0f) const;
+
+  Game game;
+  LogLines logLines;
+  std::unique_ptr<Ogre::LogManager> logs;
+  std::unique_ptr<Ogre::Root> root;  // null once handed to the framework
+  std::unique_ptr<Ogre::DefaultHardwareBufferManager> buffers;
+  std::unique_ptr<Ogre::DefaultTextureManager> textures;
+  CountingSceneManagerFactory factory;
+  CountingSceneManager* scene = nullptr;
+  std::unique_ptr<physics::World> world;
+  OgreFramework* framework = nullptr;
+  // With a window only.
+  Ogre::RenderWindow* window = nullptr;
+  Ogre::Camera* camera = nullptr;
+  std::string problem;  // why the window is missing
+
+ private:
+  void startWindow(const EngineOptions& options);
+  void releaseTextures();
+  bool rootToFramework_ = false;
+};
+
+}  // namespace kelvanor::test
