@@ -1,6 +1,8 @@
 """Sees the game's frames from outside: every frame that Mesa's software GL puts into the
 window is an image drawn over the whole window, which the X server's DAMAGE extension reports.
-Small damage (the pointer drawn by Xvfb, a tooltip) is not a frame and is not counted.
+Small damage (the pointer drawn by Xvfb, a tooltip) is not a frame and is not counted. Each
+frame is timed by the server's own clock, when it drew the image, so that a watcher that reads
+the reports late (a busy machine) does not see gaps that were not there.
 
     with FrameWatch(display, window_id) as frames:
         ...
@@ -46,7 +48,9 @@ class FrameWatch:
         self.display_name = display
         self.window = int(window)
         self.share = share
-        self.times = []         # time.monotonic() of every frame
+        self._server_times = []  # the server's time of every frame, in seconds
+        # time.monotonic() less the server's time: the least seen, where the report came at once.
+        self._offset = None
         self._lock = threading.Lock()
         self._stop = threading.Event()
         self._ready = threading.Event()
@@ -68,14 +72,18 @@ class FrameWatch:
         self._stop.set()
         self._thread.join(10)
 
-    def count(self, start=None, end=None):
+    @property
+    def times(self):
+        """time.monotonic() of every frame."""
         with self._lock:
-            return sum(1 for t in self.times if (start is None or t > start) and (end is None or t < end))
+            return [t + self._offset for t in self._server_times]
+
+    def count(self, start=None, end=None):
+        return sum(1 for t in self.times if (start is None or t > start) and (end is None or t < end))
 
     def gaps(self, start, end):
         """Every time without a frame between start and end, as (seconds, when it began)."""
-        with self._lock:
-            points = [start] + [t for t in self.times if start < t < end] + [end]
+        points = [start] + [t for t in self.times if start < t < end] + [end]
         return [(b - a, a) for a, b in zip(points, points[1:])]
 
     def longest_gap(self, start, end=None):
@@ -131,7 +139,11 @@ class FrameWatch:
             area = event.damage.area
             if area.width * area.height < least:
                 continue
+            server = event.damage.timestamp / 1000.0
             with self._lock:
-                self.times.append(time.monotonic())
+                offset = time.monotonic() - server
+                if self._offset is None or offset < self._offset:
+                    self._offset = offset
+                self._server_times.append(server)
         damage.XDamageDestroy(handle, tracker)
         x.XCloseDisplay(handle)

@@ -247,13 +247,13 @@ class Soak:
                     wait_until(lambda: frames.count(timeline[-1][0]) > 0 or not game.running()
                                or time.monotonic() - timeline[-1][0] > HANG_SECONDS + 0.5,
                                HANG_SECONDS + 1, "a frame", interval=0.01)
-                gap = frames.longest_gap(start)
+                # Up to half a second ago: later frames may not have been reported yet.
+                gap, began = max(frames.gaps(start, max(start, time.monotonic() - 0.5)))
                 if gap > HANG_SECONDS:
                     self.write_timeline(game, timeline, frames, start)
                     game.screenshot("no-frame")
-                    fail_unless(False, "no frame for %.1f s (after %.0f s of input, %s; see %s)" %
-                                (gap, time.monotonic() - start, self.before(timeline, time.monotonic() - gap),
-                                 game.folder))
+                    fail_unless(False, "no frame for %.1f s (%.0f s into the input, %s; see %s)" %
+                                (gap, began - start, self.before(timeline, began), game.folder))
                 if time.monotonic() >= next_shot:
                     game.screenshot("input")
                     next_shot += self.shot_every
@@ -275,11 +275,12 @@ class Soak:
             self.longest_gap = max(self.longest_gap, gap)
         self.played += stop - start
         lines = game.console_lines()
-        print("  %.0f s, %d frames (longest gap %.2f s); saves %d (%d refused), loads %d, "
-              "teleports %d" % (stop - start, frames.count(start, stop), gap, lines.count(SAVED),
-                                sum("kann nicht gespeichert" in l for l in lines),
-                                lines.count(LOADED),
-                                sum(l.endswith("teleportiert!") for l in lines)))
+        print("  %.0f s, %d frames (longest gap %.2f s); saves %d (%d refused), loads %d (%d "
+              "refused), teleports %d" % (
+                  stop - start, frames.count(start, stop), gap, lines.count(SAVED),
+                  sum("kann nicht gespeichert" in l for l in lines), lines.count(LOADED),
+                  sum("kann nicht geladen" in l for l in lines),
+                  sum(l.endswith("teleportiert!") for l in lines)))
         print("  longest waits for a frame: " + ", ".join(
             "%.2f s (%s)" % (g, self.before(timeline, at)) for g, at in gaps[:3]))
         print("  " + ", ".join("%s %d" % item for item in sorted(actions.items())))
