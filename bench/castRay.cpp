@@ -114,7 +114,7 @@ const bool goals = kelvanor::bench::goals({
     {"BM_CastRayEveryBody", "within 10 % of Bullet's all-hits ray test", "BM_BulletRayAllHits", 0, 1.10},
 });
 
-// Each reference runs just before its own, so that both meet the same load.
+// Each reference is repeated with its own, the repetitions interleaved (see goals/Goals.cpp).
 void BM_BulletRayNearest(benchmark::State& state) {
   BareSector& s = bareSector();
   std::size_t i = 0, hits = 0;
@@ -128,7 +128,7 @@ void BM_BulletRayNearest(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["hit share"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
-BENCHMARK(BM_BulletRayNearest);
+BENCHMARK(BM_BulletRayNearest)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_CastRayNearest(benchmark::State& state) {
   Sector& s = sector();
@@ -142,7 +142,7 @@ void BM_CastRayNearest(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["hit share"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
-BENCHMARK(BM_CastRayNearest);
+BENCHMARK(BM_CastRayNearest)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_BulletRayAllHits(benchmark::State& state) {
   BareSector& s = bareSector();
@@ -155,7 +155,7 @@ void BM_BulletRayAllHits(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_BulletRayAllHits);
+BENCHMARK(BM_BulletRayAllHits)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_CastRayEveryBody(benchmark::State& state) {
   Sector& s = sector();
@@ -166,6 +166,6 @@ void BM_CastRayEveryBody(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_CastRayEveryBody);
+BENCHMARK(BM_CastRayEveryBody)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

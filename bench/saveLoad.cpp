@@ -74,7 +74,7 @@ std::vector<std::pair<std::string, std::string>> savedFiles(Game& g) {
   return files;
 }
 
-// Each reference runs just before its own, so that both meet the same load.
+// Each reference is repeated with its own, the repetitions interleaved (see goals/Goals.cpp).
 void WriteAndRename(benchmark::State& state) {
   Game& g = game();
   if (!g.serializer->saveAll()) state.SkipWithError("save failed");
@@ -91,7 +91,7 @@ void WriteAndRename(benchmark::State& state) {
   for (const auto& file : files) bytes += file.second.size();
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(WriteAndRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteAndRename)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void SaveGame(benchmark::State& state) {
   Game& g = game();
@@ -99,7 +99,7 @@ void SaveGame(benchmark::State& state) {
     if (!g.serializer->saveAll()) state.SkipWithError("save failed");
   }
 }
-BENCHMARK(SaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void ReadFiles(benchmark::State& state) {
   Game& g = game();
@@ -118,7 +118,7 @@ void ReadFiles(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(ReadFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void LoadGame(benchmark::State& state) {
   Game& g = game();
@@ -129,6 +129,6 @@ void LoadGame(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(g.player->backpack.size() + 17);
   state.counters["quests"] = static_cast<double>(g.quests.size());
 }
-BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -122,7 +122,16 @@ bool goals(std::initializer_list<Goal> list) {
 }  // namespace kelvanor::bench
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of all benchmarks run in a random order among each other, so that a
+  // benchmark and its reference, each repeated, meet the same load of the machine. A flag given
+  // on the command line comes later and holds.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   kelvanor::bench::GoalReporter reporter(isatty(STDOUT_FILENO)
                                              ? benchmark::ConsoleReporter::OO_Color
