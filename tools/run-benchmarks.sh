@@ -12,10 +12,16 @@ export KELVANOR_BENCH_TABLE="$top/build-bench/bench-table.md"
 : > "$KELVANOR_BENCH_TABLE"
 load_before=$(uptime)
 shopt -s nullglob
+failed=()
 for exe in build-bench/bench/bench_*; do
-  (cd game && "$top/$exe" "$@")
+  # A program that fails does not keep the others from running.
+  (cd game && "$top/$exe" "$@") || failed+=("$(basename "$exe")")
 done
 printf '\nAll benchmarks (wall-clock time per iteration)\n\n'
 printf '| benchmark | figure | goal | reference | ratio |\n|---|---|---|---|---|\n'
 cat "$KELVANOR_BENCH_TABLE"
 printf '\nload before: %s\nload after:  %s\n' "$load_before" "$(uptime)"
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'failed: %s\n' "${failed[*]}" >&2
+  exit 1
+fi
