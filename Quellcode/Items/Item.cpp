@@ -68,19 +68,6 @@ Item* make() {
   return new Kind();
 }
 
-// A path that names a file in or below the working directory: not absolute, no "..".
-bool staysInGameDirectory(const std::string& path) {
-  if (path.empty() || path.front() == '/') return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 void registerItemKinds(ObjectCreator<std::wstring, Item>& creator) {
@@ -112,7 +99,7 @@ ObjectCreator<std::wstring, Item>& objectCreatorFor<Item>() {
 }
 
 Item* loadItem(const std::string& name) {
-  if (!staysInGameDirectory(platform::toPath(name))) {
+  if (!platform::staysInWorkingDirectory(platform::toPath(name))) {
     Logbuch::writeError(__LINE__,
                         "loadItem - Die Datei " + name +
                             " liegt nicht im Spielverzeichnis und wird nicht gelesen.",

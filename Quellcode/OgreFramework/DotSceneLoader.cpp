@@ -18,6 +18,7 @@
 #include "Physics/Body.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
+#include "Physics/ShapeCache.h"
 
 namespace kelvanor::scene {
 
@@ -138,7 +139,8 @@ void KelvanorDotSceneLoader::build(const SceneDocument& doc) {
   pending.nodes = collisionNodes;
   pending.shapes = std::async(std::launch::async, [meshes = std::move(meshes)] {
     std::vector<std::shared_ptr<const physics::Shape>> shapes;
-    for (const physics::TriangleMesh& mesh : meshes) shapes.push_back(physics::Shape::treeCollision(mesh));
+    // A mesh at a scale built before (here, in a sector left, or in one loaded again) is taken.
+    for (const physics::TriangleMesh& mesh : meshes) shapes.push_back(physics::sceneShapes().treeCollision(mesh));
     return shapes;
   });
   level.pendingBodies.push_back(std::move(pending));

@@ -233,9 +233,9 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     // The tray manager; without its templates the game goes on without it.
     try {
       trayManager = new OgreBites::TrayManager("TrayMgr", renderWindow, this);
+      // It keeps the frame statistics; the status bar shows the frame rate, and a box of them
+      // over the view would cover the screens.
       trayManager->hideCursor();
-      // The trays are there for the frame statistics.
-      trayManager->showFrameStats(OgreBites::TL_TOPRIGHT);
     } catch (const Ogre::Exception& e) {
       delete trayManager;
       trayManager = nullptr;

@@ -10,4 +10,16 @@ std::string toPath(std::string_view name) {
   return path;
 }
 
+bool staysInWorkingDirectory(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace kelvanor::platform

@@ -8,4 +8,8 @@ namespace kelvanor::platform {
 
 std::string toPath(std::string_view name);
 
+// A path (after toPath) that names a file in or below the working directory: not empty, not
+// absolute, no "..". Data files (item files, dialog scripts) may name no file outside the game.
+bool staysInWorkingDirectory(std::string_view path);
+
 }  // namespace kelvanor::platform

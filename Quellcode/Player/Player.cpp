@@ -25,6 +25,9 @@ constexpr float LoadLowering = 5.0f;
 constexpr float ExperiencePerLevel = 1.18f;
 constexpr std::size_t MaxItemName = 254;
 constexpr float Diagonal = 0.70710677f;
+// The part of the player's model that shows its weapon (a submesh of this name): it shows only
+// while a weapon is worn.
+constexpr const char* WeaponPart = "waffe";
 
 uint32_t engineMilliseconds() {
   OgreFramework* framework = OgreFramework::getSingletonPtr();
@@ -86,6 +89,9 @@ void Player::createEntity(Player_Init& start) {
       return;
     }
     node = entity->getParentSceneNode();
+    // The heading of the way the model faces, before any turn of the camera.
+    Kurs = headingOf(node->getOrientation());
+    showWornWeapon();
     animation = new AnimationController(entity, [s = services] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   }
   Groesse = start.Groesse;
@@ -169,6 +175,14 @@ void Player::equipByName(Item*& slot, const std::wstring& name) {
     addItemBonus(slot);
     addWeight(slot);
   }
+  showWornWeapon();
+}
+
+void Player::showWornWeapon() {
+  if (!entity) return;
+  const Ogre::Mesh::SubMeshNameMap& parts = entity->getMesh()->getSubMeshNameMap();
+  const auto part = parts.find(WeaponPart);
+  if (part != parts.end()) entity->getSubEntity(part->second)->setVisible(Waffe != nullptr);
 }
 
 Item* Player::takeOff(Item*& slot) {
@@ -176,6 +190,7 @@ Item* Player::takeOff(Item*& slot) {
   slot = nullptr;
   removeItemBonus(item);
   removeWeight(item);
+  showWornWeapon();
   return item;
 }
 
@@ -193,6 +208,7 @@ void Player::applyEquipmentBonuses() {
     addItemBonus(*slot);
     addWeight(*slot);
   }
+  showWornWeapon();
 }
 
 void Player::serialize(serialize::Exchanger<wchar_t>& e) {
@@ -254,6 +270,7 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   for (Item* item : oldBackpack) delete item;
   for (Item* item : oldSlots) delete item;
   updateDerivedStats();
+  showWornWeapon();
 
   // Loading puts the player a little below the saved place; the re-centring lifts it back.
   Ogre::Vector3 p = getPosition();

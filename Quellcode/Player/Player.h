@@ -2,6 +2,7 @@
 // The character the user steers: a creature with a model that the ray mover walks over the
 // ground, a following camera, its animations, the input bindings, fourteen equipment slots
 // besides weapon, armour and shield, and the flags that combat and the creatures read.
+#include <OgreQuaternion.h>
 #include <OgreVector.h>
 
 #include <array>
@@ -59,6 +60,9 @@ class Player_Init : public Lebewesen_Init {
   int32_t startSectorX = 0, startSectorZ = 0;
   std::string modelFile;
 };
+
+// The heading ("Kurs", 0 … 360 degrees) of the player's model turned so about the vertical.
+float headingOf(const Ogre::Quaternion& orientation);
 
 class Player : public Lebewesen, public PhysicObject, public PlayerView {
  public:
@@ -167,6 +171,8 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
 
  private:
   void createEntity(Player_Init& start);
+  // Shows the model's weapon while the weapon slot holds an item, and hides it otherwise.
+  void showWornWeapon();
   bool modalWindowOpen() const;
   bool popupOpen() const;
   // Takes the item out of the slot with its bonuses and weight; the caller owns it then.

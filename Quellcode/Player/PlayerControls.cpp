@@ -189,12 +189,17 @@ void Player::rotate(const Ogre::Quaternion& cameraOrientation) {
   node->setOrientation(q);
   node->rotate(Ogre::Vector3(0, 0.1f, 0), Ogre::Radian(Ogre::Math::PI));
 
+  Kurs = headingOf(node->getOrientation());
+}
+
+float headingOf(const Ogre::Quaternion& orientation) {
   Ogre::Matrix3 m;
-  node->getOrientation().ToRotationMatrix(m);
+  orientation.ToRotationMatrix(m);
   Ogre::Radian x, y, z;
   m.ToEulerAnglesXYZ(x, y, z);
-  Kurs = x.valueDegrees() < -100 ? y.valueDegrees() + 180 : -y.valueDegrees();
-  if (Kurs < 0) Kurs += 360;
+  float heading = x.valueDegrees() < -100 ? y.valueDegrees() + 180 : -y.valueDegrees();
+  if (heading < 0) heading += 360;
+  return heading;
 }
 
 void Player::egoView(float cameraDistance) {

@@ -1,8 +1,10 @@
 // The program: one game, with its windows, started, run and torn down.
 #include "Base/Logbuch.h"
 #include "Base/UserInputManager.h"
+#include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
+#include "Screens/ScreenToggles.h"
 #include "Screens/StatusLeiste.h"
 #include "Shell/Game.h"
 #include "Sound/SoundManager.h"
@@ -12,7 +14,12 @@ int main() {
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
   game.rooms.openStatusBar = kelvanor::openStatusLeiste;
-  game.rooms.bindWindows = [](kelvanor::Game& g) { kelvanor::bindItemWindows(g); };
+  // Each window room gives the player its toggles.
+  game.rooms.bindWindows = [](kelvanor::Game& g) {
+    kelvanor::bindItemWindows(g);
+    kelvanor::bindScreenToggles(g);
+    kelvanor::bindDialog(g);
+  };
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

@@ -120,4 +120,25 @@ Ogre::ColourValue skyColour(const SkyState& state, const Ogre::Vector3& directio
   return c;
 }
 
+float domeOpacity(const SkyState& state, const Ogre::Vector3& direction) {
+  auto smooth = [](float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  // From a sun 10 degrees high (clear) to 6 degrees below the horizon (whole).
+  const float night = smooth((10.0f - state.sunElevation) / 16.0f);
+  const float haze = smooth(1.0f - direction.y / 0.15f);
+  return 1.0f - (1.0f - night) * (1.0f - haze);
+}
+
+Ogre::Vector2 cloudDrift(const UniversalClock& clock) {
+  // A slow wind: 0.004 texture lengths a second of sky time, from the day the clock counts from.
+  const double seconds = (clock.getJulianDay() - 2451545.0) * 86400.0;
+  double u = std::fmod(seconds * 0.004, 1.0);
+  if (u < 0) u += 1;
+  double v = std::fmod(seconds * 0.0012, 1.0);
+  if (v < 0) v += 1;
+  return Ogre::Vector2(static_cast<float>(u), static_cast<float>(v));
+}
+
 }  // namespace kelvanor::sky

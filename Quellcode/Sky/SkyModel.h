@@ -31,4 +31,14 @@ SkyState computeSky(const UniversalClock& clock);
 // The sky's colour in a direction (unit vector), for the dome.
 Ogre::ColourValue skyColour(const SkyState& state, const Ogre::Vector3& direction);
 
+// How much of the sky's own dome covers a sector's dome drawn behind it, in a direction (unit
+// vector), 0 … 1: nothing high up by day, so that the sector's sky shows; everything at night;
+// dawn and dusk in between. Toward and below the horizon it thickens into a haze of the horizon's
+// colour, which the fog takes too.
+float domeOpacity(const SkyState& state, const Ogre::Vector3& direction);
+
+// Where the clouds have drifted, in lengths of their texture (each 0 … 1). It follows the clock,
+// so that an hour waited or a loaded game moves them as far as the time has run.
+Ogre::Vector2 cloudDrift(const UniversalClock& clock);
+
 }  // namespace kelvanor::sky

@@ -21,8 +21,11 @@ constexpr float CloudHeight = 0.2f;
 constexpr float CloudExtent = 2.0f;
 constexpr int CloudTextureSize = 128;
 
-// The sky is drawn before the scene, without depth, in these render queues, in this order.
-constexpr Ogre::uint8 QueueDome = 1, QueueStars = 2, QueueDiscs = 3, QueueClouds = 4;
+// The sky is drawn without depth in these render queues, in this order: after a sector's dome
+// (the scene manager's sky, drawn first in RENDER_QUEUE_SKIES_EARLY), before the scenery.
+constexpr Ogre::uint8 QueueDome = Ogre::RENDER_QUEUE_SKIES_EARLY + 1, QueueStars = QueueDome + 1,
+                      QueueDiscs = QueueDome + 2, QueueClouds = QueueDome + 3;
+static_assert(QueueClouds < Ogre::RENDER_QUEUE_1, "the sky stays behind everything else");
 
 const char* const Group = Ogre::RGN_INTERNAL;
 
@@ -125,7 +128,8 @@ void SkySystem::createDome() {
   dome_ = sceneManager_->createManualObject();
   dome_->setDynamic(true);
   dome_->estimateVertexCount((DomeRings + 1) * (DomeSegments + 1));
-  dome_->begin(makeMaterial("KelvanorSky/Dome", false), Ogre::RenderOperation::OT_TRIANGLE_LIST, Group);
+  // Blended: over a sector's dome it lets that sky show by day.
+  dome_->begin(makeMaterial("KelvanorSky/Dome", true), Ogre::RenderOperation::OT_TRIANGLE_LIST, Group);
   for (int r = 0; r <= DomeRings; ++r)
     for (int s = 0; s <= DomeSegments; ++s) {
       dome_->position(domeVertex(r, s));
@@ -140,12 +144,15 @@ void SkySystem::createDome() {
 }
 
 void SkySystem::updateDome() {
+  const bool overSectorDome = sceneManager_->isSkyDomeEnabled();
   dome_->beginUpdate(0);
   for (int r = 0; r <= DomeRings; ++r)
     for (int s = 0; s <= DomeSegments; ++s) {
       const Ogre::Vector3 p = domeVertex(r, s);
+      Ogre::ColourValue c = skyColour(state_, p);
+      c.a = overSectorDome ? domeOpacity(state_, p) : 1.0f;
       dome_->position(p);
-      dome_->colour(skyColour(state_, p));
+      dome_->colour(c);
     }
   addGridTriangles(dome_, DomeRings, DomeSegments);
   dome_->end();
@@ -245,11 +252,12 @@ void SkySystem::updateDisc(Ogre::ManualObject* object, const Ogre::Vector3& dire
 }
 
 void SkySystem::createClouds() {
-  // Textures need a render system; without one (headless) there are no clouds.
-  if (!Ogre::TextureManager::getSingletonPtr()) return;
-  const std::string textureName = "KelvanorSky/CloudTexture";
-  Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
-  if (!textures.getByName(textureName, Group)) {
+  // A texture needs a render system to take its pixels; without one (headless) the clouds are
+  // there but plain.
+  const bool drawn = root_ && root_->getRenderSystem() && Ogre::TextureManager::getSingletonPtr();
+  const std::string textureName = drawn ? "KelvanorSky/CloudTexture" : "";
+  if (drawn && !Ogre::TextureManager::getSingleton().getByName(textureName, Group)) {
+    Ogre::TextureManager& textures = Ogre::TextureManager::getSingleton();
     const std::vector<float> noise = cloudNoise(CloudTextureSize);
     std::vector<Ogre::uchar> pixels(noise.size() * 4);
     for (std::size_t i = 0; i < noise.size(); ++i) {
@@ -285,7 +293,7 @@ void SkySystem::updateClouds() {
   Ogre::ColourValue tint = state_.sunLight * 0.85f + state_.moonLight * 1.5f + state_.zenith * 0.4f +
                            Ogre::ColourValue(0.05f, 0.05f, 0.06f);
   tint.saturate();
-  const float drift = static_cast<float>(std::fmod(cloudTime_ * 0.004, 1.0));
+  const Ogre::Vector2 drift = cloudDrift(clock_);
   clouds_->beginUpdate(0);
   for (int z = 0; z <= CloudGrid; ++z)
     for (int x = 0; x <= CloudGrid; ++x) {
@@ -295,7 +303,7 @@ void SkySystem::updateClouds() {
       const float fade = std::clamp(1.0f - edge * edge, 0.0f, 1.0f);
       clouds_->position(px, CloudHeight, pz);
       clouds_->colour(Ogre::ColourValue(tint.r, tint.g, tint.b, fade * 0.9f));
-      clouds_->textureCoord(px * 0.6f + drift, pz * 0.6f + drift * 0.3f);
+      clouds_->textureCoord(px * 0.6f + drift.x, pz * 0.6f + drift.y);
     }
   addGridTriangles(clouds_, CloudGrid, CloudGrid);
   clouds_->end();
@@ -347,7 +355,6 @@ void SkySystem::notifyCameraChanged(Ogre::Camera* camera) {
 void SkySystem::update(double realSeconds) {
   if (shutDown_) return;
   clock_.update(realSeconds);
-  cloudTime_ += realSeconds * clock_.getTimeScale();
   state_ = computeSky(clock_);
   if (dome_) updateDome();
   if (stars_) updateStars();

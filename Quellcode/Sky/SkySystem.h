@@ -1,7 +1,8 @@
 #pragma once
 // Our sky: a dome coloured by the time of day, the sun and the moon as directional lights, stars
 // and clouds, and, when asked to, the scene's ambient light and fog. It keeps a clock of its own
-// with a time scale and advances it from a frame listener.
+// with a time scale and advances it from a frame listener. It is drawn over the scene manager's
+// sky dome (a sector's), whose sky then shows through by day, and before the scenery.
 #include <OgreColourValue.h>
 #include <OgreFrameListener.h>
 
@@ -115,7 +116,6 @@ class SkySystem : public Ogre::FrameListener {
   Ogre::ManualObject* sunDisc_ = nullptr;
   Ogre::ManualObject* moonDisc_ = nullptr;
   Ogre::ManualObject* clouds_ = nullptr;
-  double cloudTime_ = 0;
   bool listening_ = false;
   bool shutDown_ = false;
 };

@@ -346,6 +346,7 @@ void Level::unload() {
   // Grass layers with their page loaders.
   for (SectorGrass* g : grass) delete g;
   grass.clear();
+  pendingScatter.clear();
   // The schedule entries still listed (the engine deletes only the once-only ones it starts).
   for (Scripting::ScriptScheduleEntry* entry : schedule) delete entry;
   schedule.clear();

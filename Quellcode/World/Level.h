@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OgreFramework/DotSceneLoader.h"
@@ -104,6 +105,9 @@ class Level : public scene::SectorScenery {
   bool addItemToFigur(const std::string& itemFile, Figur* figur);
   // Frees everything the sector made; the lists are empty afterwards.
   void unload();
+  // Places the scattered models that waited for the sector's bodies (see deferBodies); the
+  // counter names them.
+  void finishScatter(int32_t& entityCounter);
 
   // The frame time, sound, player and ray its creatures and it use; the world grid's.
   const CreatureServices* services = nullptr;
@@ -131,6 +135,8 @@ class Level : public scene::SectorScenery {
   bool centre = false;                  // loaded into grid cell (1, 1)
   int32_t* entityCounter = nullptr;     // the world grid's, while loading
   std::string fileName;                 // of the sector file
+  // Scatter records (with their lines) whose ground is not built yet.
+  std::vector<std::pair<sector::Aggregation3DRecord, int32_t>> pendingScatter;
 
  private:
   // What each record makes, in file order; the line is the record's keyword line.
@@ -150,6 +156,7 @@ class Level : public scene::SectorScenery {
   // With the scatter and the grass (LevelScatter.cpp).
   void make(const sector::Aggregation3DRecord& record, int32_t line);
   void make(const sector::Aggregation2DRecord& record, int32_t line);
+  void scatterNow(const sector::Aggregation3DRecord& record, int32_t line, int32_t* counter);
 
   // The services, the file and where the sector lies, before anything is read.
   void place(const CreatureServices* services, const std::string& name, int32_t x, int32_t z, int i, int j);

@@ -61,6 +61,7 @@ void WorldManager::finishLevels() {
     if (!level) continue;
     scene::finishBodies(*level);
     level->deferBodies = false;
+    level->finishScatter(entityCounter);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "Sound/SoundManager.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
+#include "support/ImageCodecSanitizer.h"
 
 namespace kelvanor::test {
 namespace fs = std::filesystem;

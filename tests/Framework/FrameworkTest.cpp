@@ -2,8 +2,14 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "OgreFramework/OgreFramework.h"
+#include "Sky/SkySystem.h"
 #include "support/HeadlessEngine.h"
+#include "support/TestMeshes.h"
 
 using kelvanor::OgreFramework;
 
@@ -37,6 +43,43 @@ TEST(OgreFramework, SetSkyDomeReportsAMissingMaterial) {
   Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
   EXPECT_TRUE(framework.setSkyDome("TestSky", 5000, 10, 8));
   EXPECT_TRUE(framework.sceneManager->isSkyDomeEnabled());
+}
+
+// A sector's dome and the sky on one scene, as the game has them: the dome goes first, then every
+// part of the sky (which blends over it), then the scenery.
+TEST(OgreFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
+  kelvanor::test::HeadlessEngine engine(kelvanor::test::EngineOptions().scene("DrawOrderTest").framework());
+  OgreFramework& framework = *engine.framework;
+  Ogre::SceneManager* scene = framework.sceneManager;
+  Ogre::MaterialManager::getSingleton().create("TestSky", Ogre::RGN_DEFAULT);
+  ASSERT_TRUE(framework.setSkyDome("TestSky", 1000, 10, 8));
+  using kelvanor::sky::SkySystem;
+  framework.sky = new SkySystem(engine.root.get(), scene,
+                                SkySystem::SkyDome | SkySystem::Moon | SkySystem::Sun |
+                                    SkySystem::PointStarfield | SkySystem::Clouds);
+  framework.sky->update(0);
+
+  ASSERT_NE(scene->getSkyDomeNode(), nullptr);
+  ASSERT_GT(scene->getSkyDomeNode()->numAttachedObjects(), 0u);
+  Ogre::uint8 dome = 0;
+  for (Ogre::MovableObject* object : scene->getSkyDomeNode()->getAttachedObjects())
+    dome = std::max(dome, object->getRenderQueueGroup());
+  const Ogre::uint8 scenery =
+      scene->createEntity(kelvanor::test::buildMesh("DrawOrderGround", {kelvanor::test::upQuad(10)}))
+          ->getRenderQueueGroup();
+
+  std::vector<std::string> parts;
+  for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
+    const auto* manual = static_cast<Ogre::ManualObject*>(object);
+    ASSERT_GT(manual->getNumSections(), 0u);
+    const std::string material = manual->getSection(0)->getMaterialName();
+    parts.push_back(material);
+    EXPECT_GT(object->getRenderQueueGroup(), dome) << material;
+    EXPECT_LT(object->getRenderQueueGroup(), scenery) << material;
+  }
+  std::sort(parts.begin(), parts.end());
+  EXPECT_EQ(parts, (std::vector<std::string>{"KelvanorSky/Clouds", "KelvanorSky/Dome", "KelvanorSky/MoonDisc",
+                                             "KelvanorSky/Stars", "KelvanorSky/SunDisc"}));
 }
 
 }  // namespace

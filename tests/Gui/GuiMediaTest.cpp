@@ -15,7 +15,8 @@ namespace {
 
 const char* const kWindowSkins[] = {"default",         "StatusLeiste",     "AttributeLeiste",
                                     "KelvanorDialog",  "Worldmap",         "KelvanorInventar",
-                                    "KelvanorKiste",   "KelvanorLeiche",   "RotatingSkin"};
+                                    "KelvanorKiste",   "KelvanorLeiche",   "RotatingSkin",
+                                    "KelvanorPicture"};
 const char* const kFonts[] = {"font_DejaVuSans.17", "font_Tristram.19", "font_DumbeldorWide.23"};
 
 class GuiMedia : public ::testing::Test {

@@ -25,12 +25,7 @@ using P = std::pair<int, int>;
 class StatusBarWindow : public ::testing::Test {
  protected:
   void SetUp() override { Gui::WidgetWindow::closePauseMilliseconds = 0; }
-  void TearDown() override {
-    if (!gui_) return;
-    std::vector<std::string> problems = gui_->problemLines();
-    gui_.reset();
-    for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
-  }
+  void TearDown() override { closeGuiReportingProblems(gui_); }
 
   StatusLeiste* open(int width, int height) {
     gui_ = std::make_unique<HeadlessGui>(width, height);

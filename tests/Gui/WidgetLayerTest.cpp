@@ -105,10 +105,8 @@ class OnGui : public ::testing::Test {
  protected:
   void SetUp() override { gui_ = std::make_unique<HeadlessGui>(); }
   void TearDown() override {
-    std::vector<std::string> problems = gui_->problemLines();
-    gui_.reset();
+    closeGuiReportingProblems(gui_);
     EXPECT_EQ(ProbeWindow::live, 0);
-    for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
   }
   MyGUI::Gui* gui() { return gui_->gui(); }
   std::size_t rootWidgets() {

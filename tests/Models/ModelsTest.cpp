@@ -73,6 +73,15 @@ const Scenery kScenery[] = {
     {"Kiste", false, false, "Modelle/Farben"},   {"Marktstand", true, true, "Modelle/Farben"},
 };
 
+// Scenery whose origin is the middle of the box body a sector file gives it: (mesh, the model it
+// is, how far its foot lies below its origin).
+struct BodyCentred {
+    const char* name;
+    const char* model;
+    float footBelowOrigin;
+};
+const BodyCentred kBodyCentred[] = {{"Fass_Mitte", "Fass", 0.8f}};
+
 const char* const kHullMaterial = "Modelle/Kollision";
 
 struct Vertex {
@@ -170,6 +179,7 @@ Strings allMeshNames() {
         names.push_back(std::string(s.name) + ".mesh");
         if (s.hull) names.push_back(std::string(s.name) + "_col.mesh");
     }
+    for (const BodyCentred& b : kBodyCentred) names.push_back(std::string(b.name) + ".mesh");
     return names;
 }
 
@@ -395,6 +405,50 @@ TEST_F(ModelsTest, SceneryStandsOnItsOriginAndHullsMatchTheirModels) {
             EXPECT_GT(box.getMaximum().y, kObstacleRay + 0.1f);
         }
     }
+}
+
+TEST_F(ModelsTest, BodyCentredSceneryIsItsModelLoweredToTheMiddleOfItsBody) {
+    for (const BodyCentred& centred : kBodyCentred) {
+        SCOPED_TRACE(centred.name);
+        const Ogre::AxisAlignedBox look = load(std::string(centred.name) + ".mesh")->getBounds();
+        const Ogre::AxisAlignedBox model = load(std::string(centred.model) + ".mesh")->getBounds();
+        EXPECT_NEAR(look.getMinimum().y, -centred.footBelowOrigin, 0.01f);
+        const Ogre::Vector3 down(0, centred.footBelowOrigin, 0);
+        EXPECT_LT((look.getMinimum() + down - model.getMinimum()).length(), 0.01f);
+        EXPECT_LT((look.getMaximum() + down - model.getMaximum()).length(), 0.01f);
+    }
+}
+
+// The long house's gable roof runs along X: nothing of the house pokes through it. Its top
+// surface falls from the ridge (the shingles' highest point) to the eaves (their highest point
+// at the outermost Z) in straight lines.
+TEST_F(ModelsTest, NothingOfTheLongHousePokesThroughItsRoof) {
+    Ogre::MeshPtr house = load("Haus2.mesh");
+    std::vector<Vertex> roof;
+    for (const Ogre::SubMesh* sub : house->getSubMeshes())
+        if (sub->getMaterialName() == "Modelle/Schindeln") roof = readVertices(*sub);
+    ASSERT_FALSE(roof.empty());
+    float ridge = -1e9f, across = 0, end = 0;
+    for (const Vertex& v : roof) {
+        ridge = std::max(ridge, v.position.y);
+        across = std::max(across, std::abs(v.position.z));
+        end = std::max(end, std::abs(v.position.x));
+    }
+    float eave = -1e9f;
+    for (const Vertex& v : roof)
+        if (std::abs(v.position.z) > across - 1e-3f) eave = std::max(eave, v.position.y);
+    const float slope = (ridge - eave) / across;
+    std::size_t under = 0;
+    for (const Ogre::SubMesh* sub : house->getSubMeshes()) {
+        if (sub->getMaterialName() == "Modelle/Schindeln") continue;
+        for (const Vertex& v : readVertices(*sub)) {
+            const Ogre::Vector3& p = v.position;
+            if (std::abs(p.x) > end - 1e-3f || std::abs(p.z) > across - 1e-3f) continue;  // beyond it
+            ++under;
+            EXPECT_LE(p.y, ridge - std::abs(p.z) * slope + 1e-3f) << sub->getMaterialName() << " at " << p;
+        }
+    }
+    EXPECT_GT(under, 100u);
 }
 
 TEST_F(ModelsTest, MaterialsExistLitAndTexturedWithTheirTextures) {

@@ -189,6 +189,17 @@ TEST_F(PlayerControls, TheCameraTurnsThePlayerThroughTheMouse) {
   game.popupOpen = false;
 }
 
+// Built facing +Z, away from the camera behind it: the heading says so before the mouse moves,
+// and the first small turn goes on from there.
+TEST_F(PlayerControls, TheHeadingAtTheStartIsTheWayThePlayerFaces) {
+  EXPECT_NEAR(player->Kurs, 180, 1e-3f);
+  EXPECT_NEAR(player->heading(), 180, 1e-3f);
+  OIS::MouseState state;
+  state.X.rel = 1;
+  events::eventManager->onMouseMoved.fire(kelvanor::MouseEventCap(OIS::MouseEvent(nullptr, state)), {}, {});
+  EXPECT_NEAR(player->Kurs, 180.3f, 0.01f);
+}
+
 TEST_F(PlayerControls, AModalWindowKeepsTheSwordDownAndThePlayerStill) {
   auto& windows = kelvanor::WindowManager::getInstance();
   windows.addWindow("INVENTAR", new kelvanor::test::QuietWindow(), true);

@@ -12,6 +12,7 @@
 #include "Items/Item.h"
 #include "PlayerWorld.h"
 #include "Serializer/Serializer.h"
+#include "support/TestMeshes.h"
 #include "Sound/SoundManager.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,10 @@ using kelvanor::Item;
 using kelvanor::Player;
 using kelvanor::Serializer;
 using kelvanor::test::PlayerWorld;
+using kelvanor::test::buildMesh;
+using kelvanor::test::gameDir;
 using kelvanor::test::readFileBytes;
+using kelvanor::test::upQuad;
 using kelvanor::test::writeFileBytes;
 
 namespace {
@@ -107,6 +111,55 @@ TEST_F(PlayerWorld, AModelThatCannotBeMadeStopsTheStart) {
   EXPECT_EQ(player->camera, nullptr);
   EXPECT_FALSE(events::eventManager->onKeyPressed.hasHandler("StartMovingForward"));
   EXPECT_FALSE(scene->hasEntity("Player"));
+}
+
+// A model whose second part is its weapon: shown only while the weapon slot holds an item,
+// whichever way the slot is filled or emptied.
+TEST_F(PlayerWorld, TheModelShowsTheWeaponOnlyWhileOneIsWorn) {
+  std::string text = readFileBytes("XML/Figuren/Spieler.xml");
+  text.replace(text.find("Spieler.mesh"), 12, "Bewaffnet.mesh");
+  fs::create_directories(scratch / "XML" / "Figuren");
+  writeFileBytes(scratch / "XML" / "Figuren" / "Spieler.xml", text);
+  if (!Ogre::MeshManager::getSingleton().getByName("Bewaffnet.mesh", "General")) {
+    Ogre::MeshPtr armed = buildMesh("Bewaffnet.mesh", {upQuad(0.6f), upQuad(0.2f, 1)});
+    armed->nameSubMesh("koerper", 0);
+    armed->nameSubMesh("waffe", 1);
+  }
+  if (!fs::exists(scratch / "Items")) fs::create_directory_symlink(gameDir() / "Items", scratch / "Items");
+  const std::wstring sword = L"Items/Kurzschwert.txt";
+  fs::current_path(scratch);
+  player = makePlayer();
+  ASSERT_EQ(player->startFault(), Player::StartFault::None);
+  Ogre::SubEntity* weapon = player->entity->getSubEntity("waffe");
+  EXPECT_TRUE(player->entity->getSubEntity("koerper")->isVisible());
+  EXPECT_FALSE(weapon->isVisible()) << "no weapon at the start";
+
+  // The equipment window's way of taking it off: bonuses off, the slots rebuilt, bonuses on.
+  auto takeOffTheWeapon = [&] {
+    player->removeEquipmentBonuses();
+    delete player->Waffe;
+    player->Waffe = nullptr;
+    player->applyEquipmentBonuses();
+  };
+  player->equipByName(player->Waffe, sword);
+  ASSERT_NE(player->Waffe, nullptr);
+  EXPECT_TRUE(weapon->isVisible());
+  takeOffTheWeapon();
+  EXPECT_FALSE(weapon->isVisible());
+  EXPECT_TRUE(player->entity->getSubEntity("koerper")->isVisible());
+
+  // A save with a sword brings it back into the hand, one without takes it away.
+  player->equipByName(player->Waffe, sword);
+  fs::create_directories(scratch / "Save");
+  Serializer saves((scratch / "Save").wstring() + L"/");
+  saves.add(player.get(), L"Spieler");
+  ASSERT_TRUE(saves.saveAll());
+  EXPECT_TRUE(weapon->isVisible());
+  takeOffTheWeapon();
+  ASSERT_FALSE(weapon->isVisible());
+  ASSERT_TRUE(saves.loadAll());
+  EXPECT_NE(player->Waffe, nullptr);
+  EXPECT_TRUE(weapon->isVisible());
 }
 
 struct DirectionCase {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Sky/SkyClock.h"
 #include "Sky/SkyModel.h"
 
@@ -87,6 +90,57 @@ TEST(SkyModel, TheSunRisesInTheEastAndStandsHighestAtNoon) {
   EXPECT_EQ(noon.starVisibility, 0.0f);
   EXPECT_EQ(midnight.starVisibility, 1.0f);
   EXPECT_GT(noon.zenith.b, 4 * midnight.zenith.b);
+}
+
+// Over a sector's dome: clear high up by day, whole at night and toward the ground, partly
+// there at dusk; the horizon's haze thickens downwards.
+TEST(SkyModel, TheDomeCoversASectorsSkyByTheTimeOfDay) {
+  using kelvanor::sky::computeSky;
+  using kelvanor::sky::domeOpacity;
+  const Ogre::Vector3 up = Ogre::Vector3::UNIT_Y, high = Ogre::Vector3(0, 0.5f, -0.866f),
+                      horizon = Ogre::Vector3(0, 0.02f, -1).normalisedCopy(),
+                      below = Ogre::Vector3(0, -0.3f, -0.954f);
+  struct Case {
+    int hour, minute;
+    Ogre::Vector3 direction;
+    float least, most;
+  } cases[] = {
+      {12, 30, up, 0, 0.001f},      {12, 30, high, 0, 0.001f},  {12, 30, horizon, 0.8f, 1},
+      {12, 30, below, 1, 1},        {6, 30, high, 0, 0.001f},   {19, 45, high, 0.3f, 0.8f},
+      {20, 30, high, 0.95f, 1},     {0, 30, up, 1, 1},          {0, 30, high, 1, 1},
+  };
+  UniversalClock clock;
+  for (const Case& c : cases) {
+    clock.setGregorianDateTime(2000, 6, 20, c.hour, c.minute, 0);
+    const float opacity = domeOpacity(computeSky(clock), c.direction);
+    EXPECT_GE(opacity, c.least) << c.hour << ":" << c.minute << " toward " << c.direction;
+    EXPECT_LE(opacity, c.most) << c.hour << ":" << c.minute << " toward " << c.direction;
+  }
+}
+
+// The clouds go where the clock says: an hour on moves them, the same moment finds them again.
+TEST(SkyModel, TheCloudsDriftWithTheClock) {
+  using kelvanor::sky::cloudDrift;
+  UniversalClock clock;
+  clock.setGregorianDateTime(2000, 6, 20, 12, 30, 0);
+  const Ogre::Vector2 noon = cloudDrift(clock);
+  clock.setGregorianDateTime(2000, 6, 20, 13, 30, 0);
+  const Ogre::Vector2 later = cloudDrift(clock);
+  // Across the wrap at 1: the shorter way round.
+  auto apart = [](float a, float b) { return std::min(std::abs(a - b), 1 - std::abs(a - b)); };
+  EXPECT_GT(apart(noon.x, later.x) + apart(noon.y, later.y), 0.1f);
+  clock.setGregorianDateTime(2000, 6, 20, 12, 30, 0);
+  EXPECT_EQ(cloudDrift(clock), noon);
+  // A few seconds move them a little, and the drift stays within one texture length.
+  clock.update(5);
+  const Ogre::Vector2 soon = cloudDrift(clock);
+  EXPECT_NEAR(apart(soon.x, noon.x), 0.02f, 1e-3f);
+  for (const Ogre::Vector2& d : {noon, later, soon}) {
+    EXPECT_GE(d.x, 0);
+    EXPECT_LT(d.x, 1);
+    EXPECT_GE(d.y, 0);
+    EXPECT_LT(d.y, 1);
+  }
 }
 
 }  // namespace

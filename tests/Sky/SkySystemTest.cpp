@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "Sky/SkySystem.h"
 #include "support/HeadlessEngine.h"
@@ -96,6 +98,57 @@ TEST_F(HeadlessEngine, ItsFrameListenerAdvancesTheClockAndShutdownLeavesTheScene
   EXPECT_FALSE(scene->hasLight("KelvanorSkySunLight"));
   EXPECT_EQ(scene->getRootSceneNode()->numChildren(), 0u);
   sky.reset();
+}
+
+// The least and the most opacity of the sky's own dome among its vertices above 30 degrees.
+std::pair<float, float> highDomeOpacity(Ogre::SceneManager* scene) {
+  float least = 1, most = 0;
+  for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
+    auto* manual = static_cast<Ogre::ManualObject*>(object);
+    if (manual->getSection(0)->getMaterialName() != "KelvanorSky/Dome") continue;
+    const Ogre::VertexData* data = manual->getSection(0)->getRenderOperation()->vertexData;
+    const Ogre::VertexElement* position = data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
+    const Ogre::VertexElement* colour = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
+    Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(position->getSource());
+    EXPECT_EQ(colour->getSource(), position->getSource());
+    const auto* bytes = static_cast<const unsigned char*>(buffer->lock(Ogre::HardwareBuffer::HBL_READ_ONLY));
+    for (std::size_t i = 0; i < data->vertexCount; ++i) {
+      const unsigned char* vertex = bytes + i * buffer->getVertexSize();
+      float* p;
+      position->baseVertexPointerToElement(const_cast<unsigned char*>(vertex), &p);
+      if (p[1] < 0.5f) continue;
+      float alpha;
+      if (colour->getType() == Ogre::VET_FLOAT4) {
+        float* c;
+        colour->baseVertexPointerToElement(const_cast<unsigned char*>(vertex), &c);
+        alpha = c[3];
+      } else {
+        Ogre::uint32* c;  // packed, alpha in the top byte either way
+        colour->baseVertexPointerToElement(const_cast<unsigned char*>(vertex), &c);
+        alpha = static_cast<float>(*c >> 24) / 255.0f;
+      }
+      least = std::min(least, alpha);
+      most = std::max(most, alpha);
+    }
+    buffer->unlock();
+  }
+  return {least, most};
+}
+
+TEST_F(HeadlessEngine, TheDomeIsWholeAloneAndLetsASectorsDomeShowByDay) {
+  makeSky(2000, 6, 20, 12, 30);
+  EXPECT_EQ(highDomeOpacity(scene), std::make_pair(1.0f, 1.0f)) << "alone, the dome is the sky";
+  Ogre::MaterialManager::getSingleton().create("SectorSky", Ogre::RGN_DEFAULT);
+  scene->setSkyDome(true, "SectorSky", 10, 8, 1000, true);
+  sky->update(0);
+  EXPECT_LT(highDomeOpacity(scene).second, 0.01f) << "the sector's sky shows at noon";
+  sky->getUniversalClock().setGregorianDateTime(2000, 6, 20, 0, 30, 0);
+  sky->update(0);
+  EXPECT_GT(highDomeOpacity(scene).first, 0.99f) << "the night covers it";
+  scene->setSkyDome(false, "");
+  sky->getUniversalClock().setGregorianDateTime(2000, 6, 20, 12, 30, 0);
+  sky->update(0);
+  EXPECT_EQ(highDomeOpacity(scene), std::make_pair(1.0f, 1.0f));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The demo world's sector and scene files stay sound: every file reads whole, the names and
 // files they refer to are there, and every sector loads on an engine without a window with
 // ground to stand on (the only entity errors are meshes the media tool has not made); the
-// ground tiles meet without steps, and a ridge east of the village stops the walker.
+// ground tiles meet without steps, and a ridge east of the village stops the walker; the player
+// arrives free wherever the game puts it, and models with a body of their own stay put.
 #include <gtest/gtest.h>
 
 #include <OgreEntity.h>
@@ -17,16 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "Grass/GrassPages.h"
 #include "World/Level.h"
+#include "World/LevelScatter.h"
 #include "OgreFramework/DotSceneLoader.h"
 #include "OgreFramework/DotSceneReader.h"
 #include "Player/PhysicObject.h"
+#include "Player/Player.h"
+#include "Physics/Body.h"
+#include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
 #include "Platform/Paths.h"
 #include "World/SectorFile.h"
 #include "TestWorld.h"
 #include "World/WorldManager.h"
 #include "support/GameDirectory.h"
+#include "support/LogEntries.h"
 #include "support/TestSupport.h"
 
 using namespace kelvanor;
@@ -164,6 +171,7 @@ class DemoSectors : public ::testing::Test {
     inGame.emplace();
     baseline = engine().counts();
   }
+  test::LogWatch log;  // made before the change of directory: the log book stays where it was
   std::optional<test::InGameDirectory> inGame;
   test::SceneCounts baseline;
 };
@@ -188,6 +196,31 @@ TEST_F(DemoSectors, EverySectorLoadsWhole) {
     }
     EXPECT_EQ(engine().counts(), baseline);
   }
+}
+
+// The meadows grow grass from their maps, the forests stand scattered trees and rocks, and
+// nothing about them goes to the log book.
+TEST_F(DemoSectors, MeadowsAndForestsLoadTheirGrassAndScatter) {
+  std::size_t meadows = 0, forests = 0;
+  for (const Sector& s : demoSectors()) {
+    SCOPED_TRACE(sector::sectorFileName(s.x, s.z));
+    log.reset();
+    Level level;
+    int32_t counter = 0;
+    const CreatureServices services = engine().game.creatureServices();
+    ASSERT_EQ(level.load(&services, s.x, s.z, 0, 1, counter), 0);
+    for (const test::LogEntry& entry : log.entries()) ADD_FAILURE() << entry;
+    for (SectorGrass* g : level.grass) {
+      grass::GrassPages* pages = sectorGrassPages(g);
+      ASSERT_NE(pages, nullptr);
+      ASSERT_EQ(pages->layers().size(), 1u) << "the grass material is missing";
+      EXPECT_FALSE(pages->layers()[0]->densityMap().empty());
+      ++meadows;
+    }
+    if (counter > 0) ++forests;
+  }
+  EXPECT_GE(meadows, 3u);
+  EXPECT_GE(forests, 10u);
 }
 
 TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
@@ -282,6 +315,143 @@ TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
   Walker west(start);
   west.walk(-Ogre::Vector3::UNIT_X, 10);
   EXPECT_LT(west.position.x, 80.0f);
+}
+
+// Where the player may be put: the start place, the teleport keys' arrivals (the player keeps
+// its place in the sector, lifted by 5, and falls) and both ends of every elevator.
+struct Arrival {
+  std::string what;
+  Ogre::Vector3 at;  // the player's origin, 0.9 above its soles
+  bool falls;        // from 5 above: the first thing below must be the ground
+  bool elevator;     // carries the player onto a tower or into a lift, whose hulls it must clear
+};
+
+bool isGround(const physics::Body* body) {
+  const Ogre::SceneNode* node = body->node();
+  const std::string name = node ? node->getName() : "";
+  return name.size() > 6 && name.compare(name.size() - 6, 6, "_Boden") == 0;
+}
+
+std::string bodyName(const physics::Body* body) {
+  return body->node() ? body->node()->getName() : std::string("a body without a node");
+}
+
+// The reasons why the player could not stand at the arrival, none when it stands free.
+std::vector<std::string> whatBlocks(const Arrival& arrival, float radius) {
+  const physics::World& world = *engine().world;
+  std::vector<std::string> found;
+  auto note = [&](const std::string& why) {
+    if (std::find(found.begin(), found.end(), why) == found.end()) found.push_back(why);
+  };
+  Ogre::Vector3 soles = arrival.at - Ogre::Vector3(0, 0.9f, 0);
+  if (arrival.falls) {
+    // It falls onto the first body below the place it appears at.
+    const Ogre::Vector3 from = arrival.at + Ogre::Vector3(0, 5, 0);
+    const std::vector<physics::RayHit> below = world.castRay(from, from - Ogre::Vector3(0, 100, 0));
+    if (below.empty()) return {"no ground below"};
+    if (!isGround(below.front().body)) note("lands on " + bodyName(below.front().body));
+    soles = from - Ogre::Vector3(0, 100 * below.front().fraction, 0);
+  }
+  const float low = soles.y + 0.15f, high = soles.y + 1.8f;
+  auto segment = [&](const Ogre::Vector3& a, const Ogre::Vector3& b) {
+    for (const physics::RayHit& hit : world.castRay(a, b))
+      if (!isGround(hit.body)) note("meets " + bodyName(hit.body));
+  };
+  // Through the player's room: upright lines on its axis and rim, lines across at three heights.
+  for (int k = 0; k < 8; ++k) {
+    const float angle = Ogre::Math::TWO_PI * k / 8;
+    const Ogre::Vector3 rim(radius * std::cos(angle), 0, radius * std::sin(angle));
+    segment(Ogre::Vector3(soles.x, low, soles.z) + rim, Ogre::Vector3(soles.x, high, soles.z) + rim);
+    for (float y : {low, (low + high) / 2, high})
+      segment(Ogre::Vector3(soles.x, y, soles.z) - rim, Ogre::Vector3(soles.x, y, soles.z) + rim);
+  }
+  segment(Ogre::Vector3(soles.x, low, soles.z), Ogre::Vector3(soles.x, high, soles.z));
+  // Inside a closed hull (or under the ground), a ray up meets the back of a face first.
+  const Ogre::Vector3 middle(soles.x, (low + high) / 2, soles.z), up = middle + Ogre::Vector3(0, 200, 0);
+  const std::vector<physics::RayHit> fronts = world.castRay(middle, up, physics::RayFaces::FrontOnly);
+  for (const physics::RayHit& hit : world.castRay(middle, up)) {
+    const auto front = std::find_if(fronts.begin(), fronts.end(),
+                                    [&](const physics::RayHit& f) { return f.body == hit.body; });
+    if (front == fronts.end() || front->fraction > hit.fraction + 1e-4f) note("inside " + bodyName(hit.body));
+  }
+  // The models' bounds; an elevator's own tower and lift are met by their hulls above.
+  engine().scene->getRootSceneNode()->_update(true, false);
+  const Ogre::AxisAlignedBox room(soles.x - radius, low, soles.z - radius, soles.x + radius, high,
+                                  soles.z + radius);
+  for (const auto& [name, object] : engine().scene->getMovableObjects("Entity")) {
+    if (name.size() > 10 && name.compare(name.size() - 10, 10, "_Boden_col") == 0) continue;
+    if (arrival.elevator && (name.find("_Turm_") != std::string::npos || name.find("_Aufzug_") != std::string::npos))
+      continue;
+    if (object->getWorldBoundingBox(true).intersects(room)) note("within the bounds of " + name);
+  }
+  return found;
+}
+
+// The teleport keys keep the player's place in the sector, so both targets keep the ground
+// around the start place open, as far as a new player goes before trying them.
+constexpr float OpenAroundTheStart = 10.0f;
+
+TEST_F(DemoSectors, EveryArrivalStandsFree) {
+  Player_Init start;
+  ASSERT_TRUE(start.load());
+  ASSERT_EQ(start.startSectorX, 1000);
+  ASSERT_EQ(start.startSectorZ, 1000);
+  const float radius = std::max(start.Breite / 2, 0.4f);
+  WorldManager world(engine().game.creatureServices());
+  struct Centre {
+    Sector sector;
+    std::string name, key;
+  } centres[] = {{{1000, 1000}, "the village", "F4"}, {{995, 1010}, "Fichtenburg", "F5"}};
+  for (const Centre& c : centres) {
+    ::testing::internal::CaptureStdout();
+    world.setCentre(c.sector.x, c.sector.z);
+    ::testing::internal::GetCapturedStdout();
+    std::vector<Arrival> arrivals;
+    if (c.sector.x == start.startSectorX && c.sector.z == start.startSectorZ)
+      arrivals.push_back({"the start place", start.startPosition, false, false});
+    for (float dx = -OpenAroundTheStart; dx <= OpenAroundTheStart; dx += 1)
+      for (float dz = -OpenAroundTheStart; dz <= OpenAroundTheStart; dz += 1)
+        if (dx * dx + dz * dz <= OpenAroundTheStart * OpenAroundTheStart)
+          arrivals.push_back({c.key + " to " + c.name + " from the start place and around it",
+                              start.startPosition + Ogre::Vector3(dx, 0, dz), true, false});
+    std::size_t elevatorEnds = 0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (const Elevator* e : world.level(i, j)->elevators)
+          for (const Ogre::Vector3& end : {e->firstCentre, e->secondCentre}) {
+            arrivals.push_back({"an end of an elevator near " + c.name, end, false, true});
+            ++elevatorEnds;
+          }
+    EXPECT_GE(elevatorEnds, 2u) << "the watch tower's elevator near " << c.name;
+    for (const Arrival& arrival : arrivals) {
+      std::string blocks;
+      for (const std::string& why : whatBlocks(arrival, radius)) blocks += "\n  " + why;
+      EXPECT_EQ(blocks, "") << arrival.what << ", at " << arrival.at;
+    }
+  }
+}
+
+// A model with a body of its own stays where the sector put it: a heavy one (no gravity) that
+// started inside the ground or another body would be pushed out and drift off for ever.
+TEST_F(DemoSectors, ModelsWithAMassStayWhereTheyStand) {
+  WorldManager world(engine().game.creatureServices());
+  for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {
+    ::testing::internal::CaptureStdout();
+    world.setCentre(centre.x, centre.z);
+    ::testing::internal::GetCapturedStdout();
+    std::vector<std::pair<const physics::Body*, Ogre::Vector3>> moving;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (const physics::Body* body : world.level(i, j)->bodies)
+          if (body && !body->isStatic()) moving.emplace_back(body, body->position());
+    if (centre.x == 1000) {
+      EXPECT_FALSE(moving.empty()) << "the heavy barrel in the village";
+    }
+    for (int step = 0; step < 10 * 120; ++step) engine().world->step();
+    for (const auto& [body, was] : moving)
+      EXPECT_LT(body->position().distance(was), 0.05f) << bodyName(body) << " moved from " << was << " to "
+                                                        << body->position();
+  }
 }
 
 }  // namespace

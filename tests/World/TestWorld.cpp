@@ -8,6 +8,7 @@
 #include "World/SectorFile.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
+#include "support/ImageCodecSanitizer.h"
 
 namespace kelvanor::test {
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@ import signal
 import sys
 import time
 
-from kvgame import (ARTEFACTS, GAME_DIR, GameSession, fail_unless, mirror_game_dir, run_cases,
-                    wait_until)
+from kvgame import (ARTEFACTS, GAME_DIR, SOURCE, GameSession, fail_unless, mirror_game_dir,
+                    run_cases, wait_until)
 
 # The upper part of the view: sky, whatever stands on the ground.
 SKY = (0.0, 0.0, 1.0, 0.4)
@@ -154,7 +154,8 @@ def save_and_load():
         quests = (folder / "Save" / "Quests.XML").read_bytes()
         fail_unless(quests.startswith(b"<Quests>\r\n<Quests>\r\n<Element>\r\n<value ID=\"1\" "),
                     "Save/Quests.XML does not hold the quest list: %r" % quests[:80])
-        fail_unless(quests.count(b"<Element>") == 12, "not the 12 quests of the quest list")
+        listed = (SOURCE / "tools/media/utf16/XML/Quests/quests.xml").read_text().count("<quest ")
+        fail_unless(quests.count(b"<Element>") == listed, "not the %d quests of the quest list" % listed)
         fail_unless("B\xe4r".encode("cp1252") in quests, "the umlaut is not one byte")
         game.key("F3")
         game.wait_for_console("Spielstand wurde geladen!", timeout=20)
@@ -393,10 +394,10 @@ def player_file_broken():
 
 
 
-# A forest spider close before the start, with the loot of its creature file; its wander area is
-# a point, so it only moves to fight.
+# A forest spider close before the start (the player stands at z 4 and faces +Z), with the loot
+# of its creature file; its wander area is a point, so it only moves to fight.
 SPIDER_BEFORE_THE_START = "\n".join([
-    "SPINNE", "e2e_Spinne", "0 0.5 -1", "0 -1 0 -1", "0", ""])
+    "SPINNE", "e2e_Spinne", "0 0.5 9", "0 9 0 9", "0", ""])
 
 
 def creature_fight():

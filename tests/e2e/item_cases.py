@@ -5,7 +5,7 @@ import re
 import sys
 import time
 
-from cases import check_clean_end, saved_player, save_now, started
+from cases import SPIDER_BEFORE_THE_START, check_clean_end, saved_player, save_now, started
 from gui_cases import BarLayout, expect_pattern, mygui_problems
 from kvgame import ARTEFACTS, GAME_DIR, fail_unless, mirror_game_dir, run_cases, GameSession
 
@@ -195,14 +195,12 @@ def item_merchant():
         check_gui_log(game)
 
 
-# A forest spider close before the start (as in the fight case), with the loot of its creature file.
-SPIDER = "\n".join(["SPINNE", "e2e_Spinne", "0 0.5 -1", "0 -1 0 -1", "0", ""])
 
 
 def item_corpse():
     """A spider killed before the start is looted with Return; once its last item is taken and
     the window closed, the corpse is gone: Return opens nothing more."""
-    folder = prepared("item_corpse", lambda text: text + SPIDER)
+    folder = prepared("item_corpse", lambda text: text + SPIDER_BEFORE_THE_START)
     with GameSession("item_corpse", WIDTH, HEIGHT, game_dir=folder) as game:
         started(game)
         deadline = time.monotonic() + 60

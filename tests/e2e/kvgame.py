@@ -463,10 +463,14 @@ class GameSession:
 
 
 def run_cases(cases, argv):
-    """Runs the named case (argv[1]) of the dict `cases`; prints the outcome, gives the exit code."""
+    """Runs the named case (argv[1]) of the dict `cases`; prints the outcome, gives the exit code.
+    "--list" prints the names of the cases instead."""
     import sys
     import traceback
     name = argv[1] if len(argv) > 1 else ""
+    if name == "--list":  # for CMake, which registers every case
+        print("\n".join(cases))
+        return 0
     if name not in cases:
         print("cases: " + ", ".join(sorted(cases)))
         return 2

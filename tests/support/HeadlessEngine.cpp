@@ -22,7 +22,8 @@ bool LogLines::mentions(const std::string& text) const {
 
 EngineOptions EngineOptions::demoWorld(const std::vector<std::filesystem::path>& extraFolders) {
   EngineOptions options;
-  options.textures().gameData({"Models", "Materials", "Textures", "Scenes"});
+  // Images for the grass's density maps.
+  options.textures().images().gameData({"Models", "Materials", "Textures", "Scenes"});
   for (const auto& folder : extraFolders) options.folder(folder);
   options.scene("SceneManager").framework().physics();
   return options;
@@ -53,6 +54,7 @@ HeadlessEngine::HeadlessEngine(const EngineOptions& options) {
     if (!window) return;
   } else {
     buffers = std::make_unique<Ogre::DefaultHardwareBufferManager>();
+    if (options.images_) root->loadPlugin(std::string(KELVANOR_OGRE_PLUGIN_DIR) + "/Codec_STBI");
     if (options.textures_) textures = std::make_unique<Ogre::DefaultTextureManager>();
     Ogre::MaterialManager::getSingleton().initialise();
   }

@@ -106,6 +106,11 @@ class EngineOptions {
     textures_ = true;
     return *this;
   }
+  // Images read and written through the game's codec plug-in (a window has it anyway).
+  EngineOptions& images() {
+    images_ = true;
+    return *this;
+  }
   // Folders of the game's Data/ in "General" (those that exist); then other folders.
   EngineOptions& gameData(std::initializer_list<const char*> folders);
   EngineOptions& folder(const std::filesystem::path& folder) {
@@ -143,6 +148,7 @@ class EngineOptions {
   int windowWidth_ = 0, windowHeight_ = 0;
   std::string windowTitle_;
   bool textures_ = false;
+  bool images_ = false;
   std::vector<std::filesystem::path> folders_;
   bool scene_ = false;
   std::string sceneName_;

@@ -30,6 +30,23 @@ MyGUI::IntSize pngSize(const std::string& path) {
   return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
 }
 
+// Width and height from a JPEG's first frame header; 0 × 0 when there is none.
+MyGUI::IntSize jpegSize(const std::string& path) {
+  const std::string bytes = readFileBytes(path);
+  auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  if (bytes.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return {0, 0};
+  std::size_t at = 2;
+  while (at + 9 < bytes.size() && byte(at) == 0xFF) {
+    const unsigned char marker = byte(at + 1);
+    const std::size_t length = (byte(at + 2) << 8) | byte(at + 3);
+    // The frame headers: baseline, extended, progressive.
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2)
+      return {(byte(at + 7) << 8) | byte(at + 8), (byte(at + 5) << 8) | byte(at + 6)};
+    at += 2 + length;
+  }
+  return {0, 0};
+}
+
 class NullTexture : public MyGUI::ITexture {
  public:
   explicit NullTexture(std::string name) : name_(std::move(name)) {}
@@ -47,8 +64,10 @@ class NullTexture : public MyGUI::ITexture {
       platformLog(MyGUI::LogLevel::Error, "Texture '" + fileName + "' not found, set default texture");
       return;
     }
-    MyGUI::IntSize size = pngSize(data.getDataPath(fileName));
-    if (size.width == 0) platformLog(MyGUI::LogLevel::Error, "Texture '" + fileName + "' is no PNG");
+    const std::string& path = data.getDataPath(fileName);
+    MyGUI::IntSize size = pngSize(path);
+    if (size.width == 0) size = jpegSize(path);
+    if (size.width == 0) platformLog(MyGUI::LogLevel::Error, "Texture '" + fileName + "' is no PNG or JPEG");
     createManual(size.width, size.height, MyGUI::TextureUsage::Static, MyGUI::PixelFormat::R8G8B8A8);
   }
   void saveToFile(const std::string&) override {}
@@ -114,6 +133,7 @@ class HeadlessGui::Render : public MyGUI::RenderManager {
     onResizeView(view_);
   }
   void registerShader(const std::string&, const std::string&, const std::string&) override {}
+  void frame(float seconds) { onFrameEvent(seconds); }
 
  private:
   MyGUI::IntSize view_;
@@ -190,6 +210,15 @@ HeadlessGui::HeadlessGui(int viewWidth, int viewHeight, std::vector<std::filesys
   gui_ = new MyGUI::Gui();
   gui_->initialise(coreFile);
   WindowManager::getInstance().gui = gui_;
+}
+
+void HeadlessGui::frame(float seconds) { render_->frame(seconds); }
+
+void closeGuiReportingProblems(std::unique_ptr<HeadlessGui>& gui) {
+  if (!gui) return;
+  std::vector<std::string> problems = gui->problemLines();
+  gui.reset();
+  for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
 }
 
 HeadlessGui::~HeadlessGui() {

@@ -28,6 +28,9 @@ class HeadlessGui {
 
   MyGUI::Gui* gui() const { return gui_; }
   void setViewSize(int width, int height);
+  // What a rendered frame does besides drawing: MyGUI frees the widgets destroyed since the
+  // last frame only then (until then each destruction searches all of them).
+  void frame(float seconds = 0.016f);
 
   // The lines of the log at level Warning, Error or Critical.
   std::vector<std::string> problemLines() const;
@@ -43,6 +46,10 @@ class HeadlessGui {
   std::unique_ptr<Render> render_;
   MyGUI::Gui* gui_ = nullptr;
 };
+
+// Closes the GUI (with every window still open) and fails the test once for each warning or
+// error it logged. Nothing without a GUI.
+void closeGuiReportingProblems(std::unique_ptr<HeadlessGui>& gui);
 
 // The lines of a MyGUI log file at level Warning, Error or Critical.
 std::vector<std::string> myguiProblemLines(const std::filesystem::path& logFile);

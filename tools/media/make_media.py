@@ -23,10 +23,11 @@ def main():
     parser.add_argument("--xml-converter", default="OgreXMLConverter")
     parser.add_argument("--lame", default="lame")
     parser.add_argument("--oggenc", default="oggenc")
+    parser.add_argument("--convert", default="convert", help="ImageMagick's convert")
     parser.add_argument("--only", action="append", help="run just these generators")
     args = parser.parse_args()
 
-    out = Output(args.game_dir, args.work_dir, args.xml_converter, args.lame, args.oggenc)
+    out = Output(args.game_dir, args.work_dir, args.xml_converter, args.lame, args.oggenc, args.convert)
     names = sorted(p.stem for p in (HERE / "generators").glob("*.py") if p.stem != "__init__")
     if args.only:
         names = [n for n in names if n in args.only]

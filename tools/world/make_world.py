@@ -14,7 +14,7 @@ import sys
 TOP = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tools" / "media"))
 
-from kvmedia import terrain  # noqa: E402
+from kvmedia import terrain, vegetation  # noqa: E402
 
 GAME = TOP / "game"
 HAND_MARK = "# ---- von Hand ----"
@@ -75,10 +75,14 @@ VILLAGE = [
 ]
 VILLAGE_LIGHTS = [(-4, -12), (-24, -30), (30, 12), (10, 20), (44, -6)]
 # Barrels that are sector records rather than scenery (the second cannot be pushed: too heavy).
+# A box body is centred on the model's place, so a model with one stands half the box's height
+# above the ground (on a mesh whose origin is there) and clear of it: a heavy body that starts in
+# the ground is pushed out and, without gravity, drifts off into the sky.
 VILLAGE_MODELS = [
     ("Fass_stapel", "Fass.mesh", (-25.5, -24.5), (0, 0, 0), 0),
-    ("Fass_schwer", "Fass.mesh", (24, -33), (1, 1.2, 1), 200000),
+    ("Fass_schwer", "Fass_Mitte.mesh", (24, -33), (0.66, 1.6, 0.66), 200000),
 ]
+BOX_CLEARANCE = 0.02
 
 # The castle town at the second teleport target: centre sector of Fichtenburg.
 CASTLE = [
@@ -88,7 +92,9 @@ CASTLE = [
     ("Haus2", 26, -10, 270),
     ("Haus1", -20, 26, 180),
     ("Haus1", 22, 28, 180),
-    ("Brunnen", 0, 6, 0),
+    # The square in front of the start place stays open: F5 keeps the player's place in the
+    # sector, and a new player tries it near where the game began.
+    ("Brunnen", 0, 20, 0),
     ("Fass", 30, 2, 0), ("Fass", 31, 3.5, 0),
 ] + [("Zaun", x, -48, 0) for x in range(-36, 40, 4)]
 CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
@@ -310,8 +316,9 @@ def sector_text(sx, sz, scene_name, extra):
 def village_records(sx, sz):
     blocks = []
     for name, mesh, (x, z), box, mass in VILLAGE_MODELS:
+        lift = box[1] / 2 + BOX_CLEARANCE if max(box) > 0 else 0
         blocks.append(["MODELL", f"{sx}_{sz}_{name}", mesh,
-                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z))} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
+                       f"{fmt(x)} {fmt(ground_y(sx, sz, x, z) + lift)} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
                        " ".join(map(fmt, box)), fmt(mass)])
     blocks.append(elevator(sx, sz, VILLAGE, "Turm"))
     return blocks
@@ -326,6 +333,38 @@ def elevator(sx, sz, layout, tower_kind):
     return ["ELEVATOR",
             f"{fmt(lift[0])} {fmt(low + 1)} {fmt(lift[1])} 1.5",
             f"{fmt(tower[0])} {fmt(high + 1)} {fmt(tower[1])} 1.5"]
+
+
+def scenery_of(sx, sz):
+    """The scenery a sector's scene file places: (kind, x, z, yaw), local to the sector."""
+    if (sx, sz) == terrain.START:
+        return VILLAGE
+    if (sx, sz) == terrain.CASTLE:
+        return CASTLE
+    return scatter(sx, sz)
+
+
+def scenery_circles(sx, sz):
+    """Where the scenery of the sector and its eight neighbours stands, as circles (x, z, radius)
+    in world coordinates: the grass keeps clear of them."""
+    circles = []
+    for nx in range(sx - 1, sx + 2):
+        for nz in range(sz - 1, sz + 2):
+            if (nx, nz) not in terrain.demo_sectors():
+                continue
+            cx, cz = terrain.sector_centre(nx, nz)
+            circles += [(cx + x, cz + z, KINDS[k][2] + 1.0) for k, x, z, _ in scenery_of(nx, nz)]
+    return circles
+
+
+def vegetation_records(sx, sz, objects):
+    """Grass on the meadows; on the forests scattered trees and rocks that keep clear of the
+    scenery already standing there."""
+    if vegetation.is_meadow(sx, sz):
+        return [vegetation.grass_record(sx, sz)]
+    if vegetation.is_forest(sx, sz):
+        return vegetation.scatter_records(sx, sz, [(x, z, KINDS[k][2] + 1.5) for k, x, z, _ in objects])
+    return []
 
 
 def write(path, text):
@@ -345,15 +384,15 @@ def main():
     for sx, sz in terrain.demo_sectors():
         scene_name = f"sektor_{sx}_{sz}.scene"
         extra = []
+        objects, lights = scenery_of(sx, sz), []
         if (sx, sz) == terrain.START:
-            objects, lights = VILLAGE, VILLAGE_LIGHTS
+            lights = VILLAGE_LIGHTS
             extra = village_records(sx, sz)
         elif (sx, sz) == terrain.CASTLE:
-            objects, lights = CASTLE, CASTLE_LIGHTS
+            lights = CASTLE_LIGHTS
             extra = [elevator(sx, sz, CASTLE, "Turm")]
-        else:
-            objects, lights = scatter(sx, sz), []
         extra += life_records(sx, sz)
+        extra += vegetation_records(sx, sz, objects)
         write(GAME / "Data" / "Scenes" / scene_name, scene_xml(sx, sz, objects, lights))
         target = GAME / sector_file(sx, sz)
         write(target, keep_hand_part(target, sector_text(sx, sz, scene_name, extra)))

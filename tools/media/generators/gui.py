@@ -1,4 +1,5 @@
 """The GUI's pictures (window skins, the pointer, the item cell) and its fonts, into game/Data/GUI.
+The world map and the death picture are made by screens.py.
 
 The skins' XML is committed beside them; the sizes here are the texture sizes it names.
 """
@@ -140,12 +141,12 @@ PARCHMENT = (222, 200, 158)
 INK = (70, 45, 20)
 
 
-def parchment(width, height, tint=(0, 0, 0)):
+def parchment(width, height, tint=(0, 0, 0), insets=(3, 7)):
     c = Canvas(width, height)
     base = tuple(PARCHMENT[i] + tint[i] for i in range(3))
     c.material(base, 46, 1, vignette=0.55)
-    c.frame(2, INK, inset=3)
-    c.frame(1, INK, inset=7)
+    c.frame(2, INK, inset=insets[0])
+    c.frame(1, INK, inset=insets[1])
     return c
 
 
@@ -168,29 +169,6 @@ def attribute_bar():
     for y in range(c.height):
         c.put(0, y, (215, 180, 120, 255))
         c.put(1, y, (100, 70, 40, 255))
-    return c
-
-
-def world_map():
-    c = parchment(400, 300)
-    land = _value_noise(400, 300, 60, 22)
-    for y in range(12, 288):
-        for x in range(12, 388):
-            v = land[y][x]
-            if v < 0.33:
-                c.blend(x, y, (90, 130, 170), 0.55)
-            elif v > 0.7:
-                c.blend(x, y, (60, 110, 55), 0.45)
-    # A river and the roads between the village and the town.
-    c.line(60, 40, 140, 120, (70, 110, 160), 3, 0.8)
-    c.line(140, 120, 170, 260, (70, 110, 160), 3, 0.8)
-    c.line(200, 150, 300, 90, INK, 1.5, 0.7)
-    c.ellipse(200, 150, 6, 6, (150, 30, 20), 0.9)
-    c.ellipse(300, 90, 8, 8, (150, 30, 20), 0.9)
-    for x in range(40, 380, 40):
-        c.line(x, 14, x, 286, INK, 1, 0.15)
-    for y in range(30, 290, 40):
-        c.line(14, y, 386, y, INK, 1, 0.15)
     return c
 
 
@@ -261,8 +239,8 @@ def generate(out):
         "gui_default.png": plain_panel,
         "gui_statusleiste.png": status_bar,
         "gui_attributeleiste.png": attribute_bar,
-        "gui_dialog.png": lambda: parchment(400, 300),
-        "gui_worldmap.png": world_map,
+        # The dialog's title stands 10 from the left and 5 from the top: the frame keeps outside.
+        "gui_dialog.png": lambda: parchment(400, 300, insets=(0, 3)),
         "gui_kiste.png": lambda: parchment(440, 330, tint=(-10, -5, 5)),
         "gui_leiche.png": lambda: parchment(440, 330, tint=(-25, -20, -15)),
         "gui_pointer.png": pointer,

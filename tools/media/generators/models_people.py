@@ -10,6 +10,7 @@ from kvmedia.modelout import save_mesh, save_skeleton
 
 HEIGHT = 1.8
 PLAYER_ORIGIN = 0.9
+WEAPON = "Modelle/Waffe"  # the player's sword: the same texture as the body
 
 
 def player():
@@ -23,16 +24,18 @@ def player():
     for side, sign in (("L", -1), ("R", 1)):
         fig.part(shapes.sphere((0.075, 0.05, 0.075), 3, 8, c(LEATHER), 0, 90), "upperarm." + side,
                  vec.move(sign * fig.sx, y["shoulder"] + 0.005, 0))
-    # Sword in the right fist, held low and forward.
+    # Sword in the right fist, held low and forward: a part of its own (submesh "waffe", after its
+    # material), which the game shows only while the player wears a weapon.
     hand = vec.add(s.at("hand.R"), (0, -0.06, -0.005))
     tip = vec.add(hand, vec.mul(vec.normalize((0, -0.8, -0.6)), 0.8))
     guard = vec.add(hand, vec.mul(vec.normalize((0, -0.8, -0.6)), 0.06))
     fig.part(shapes.limb(vec.add(hand, (0, 0.06, 0.045)), guard, 0.016, 0.016, 6, c(WOOD)), "hand.R",
-             shapes.limb_xform(vec.add(hand, (0, 0.06, 0.045)), guard))
-    fig.part(shapes.cbox((0, 0, 0), (0.16, 0.025, 0.035), c(METAL)), "hand.R", vec.move(*guard))
+             shapes.limb_xform(vec.add(hand, (0, 0.06, 0.045)), guard), material=WEAPON)
+    fig.part(shapes.cbox((0, 0, 0), (0.16, 0.025, 0.035), c(METAL)), "hand.R", vec.move(*guard),
+             material=WEAPON)
     blade = shapes.limb(guard, tip, 0.022, 0.006, 4, c(METAL))
     fig.part(blade, "hand.R", vec.Xform(guard, vec.rotation_between((0, 1, 0), vec.sub(tip, guard)),
-                                         (1.0, 1.0, 0.3)))
+                                         (1.0, 1.0, 0.3)), material=WEAPON)
     fig.move_origin(PLAYER_ORIGIN)
     # Dead, the sword lies flat beside the body instead of pointing at the sky.
     humanoid.animate(fig, Style(fallen={"hand.R": (-37, 0, 0)}))

@@ -72,10 +72,40 @@ def roof(sc, material, axis, lo, hi, half, eave, ridge, overhang=0.45, thick=0.1
             sc.along_z(material, [(-p[0], p[1]) for p in outline], lo, hi, uv)
 
 
-def gable(half, eave, ridge, thick=0.2):
-    """The five-cornered outline of an end wall, kept under the roof's top surface."""
-    sink = thick * 1.3
-    return [(-half, 0.0), (half, 0.0), (half, eave - sink * 0.5), (0.0, ridge - sink), (-half, eave - sink * 0.5)]
+def barge_boards(sc, material, axis, end, half, eave, ridge, overhang, thick, past=0.0):
+    """Boards over the cut edges of a roof() at both of its ends (at -end and end along `axis`),
+    where the rows of its shingles would show as steps. With `past`, each board reaches that far
+    beyond the ridge, and the two of an end cross there."""
+    slope = (ridge - eave) / half
+    band = thick * math.sqrt(1 + slope * slope)
+    low = half + overhang
+    for at, out in ((end, 1), (-end, -1)):
+        for k, side in enumerate((-1, 1)):
+            outline = [(side * low, ridge - low * slope - band - 0.03), (side * low, ridge - low * slope + 0.05),
+                       (-side * past, ridge + past * slope + 0.05), (-side * past, ridge + past * slope - band - 0.03)]
+            # Crossing boards lie one before the other.
+            start = at + out * (0.005 + (0.055 * k if past else 0.0))
+            lo, hi = sorted((start, start + out * 0.05))
+            if axis == "x":
+                sc.along_x(material, outline, lo, hi, Tile(1.0), col=False)
+            else:
+                sc.along_z(material, [(-p[0], p[1]) for p in outline], lo, hi, Tile(1.0), col=False)
+
+
+def under_roof(half, eave, ridge, thick):
+    """Height, at a distance from the ridge, halfway into the thickness of a roof() over walls
+    `half` away: what ends there neither shows above the roof nor meets its underside along a
+    line that the depth buffer draws saw-toothed."""
+    slope = (ridge - eave) / half
+    sink = thick * math.sqrt(1 + slope * slope) / 2
+    return lambda d: ridge - abs(d) * slope - sink
+
+
+def gable(half, eave, ridge, roof_thick):
+    """The five-cornered outline of an end wall under a roof of that thickness, its top edges
+    halfway into the roof."""
+    top = under_roof(half, eave, ridge, roof_thick)
+    return [(-half, 0.0), (half, 0.0), (half, top(half)), (0.0, top(0)), (-half, top(half))]
 
 
 def window(sc, centre, facing, width=0.9, height=0.9, shutters=True):
@@ -115,7 +145,7 @@ def cottage():
     sc.box(PUTZ, (-0.6, 2.2, -hz), (0.6, eave, -hz + t), wall)
     sc.box(PUTZ, (-hx, 0, hz - t), (hx, eave, hz), wall)
     for x0, x1 in ((-hx, -hx + t), (hx - t, hx)):
-        sc.along_x(PUTZ, gable(hz, eave, ridge), x0, x1, wall)
+        sc.along_x(PUTZ, gable(hz, eave, ridge, 0.22), x0, x1, wall)
     sc.box(BRETTER, (-hx + t, 0, -hz + t), (hx - t, 0.12, hz - t), Tile(1.5, across=True))
     roof(sc, STROH, "x", -hx - 0.35, hx + 0.35, hz, eave, ridge, 0.45, 0.22)
     # Stone plinth, timber corners and wall plates
@@ -146,6 +176,11 @@ def longhouse():
     """Haus2: a long log house under a shingle roof, with two doors on its long front."""
     sc = Scene()
     hx, hz, t, eave, ridge = 5.5, 3.0, 0.3, 2.4, 5.2
+    roof_thick, overhang, roof_end = 0.16, 0.6, hx + 0.45
+    slope = (ridge - eave) / hz
+    in_roof = under_roof(hz, eave, ridge, roof_thick)
+    # The logs end inside the roof's thickness, not at its top surface.
+    top = eave - 0.05
     logs = Tile(1.6, across=True)
     doors = (-2.75, 2.75)
     edges = [-hx]
@@ -153,24 +188,26 @@ def longhouse():
         edges += [d - 0.65, d + 0.65]
     edges.append(hx)
     for x0, x1 in zip(edges[0::2], edges[1::2]):
-        sc.box(BALKEN, (x0, 0, -hz), (x1, eave, -hz + t), logs)
+        sc.box(BALKEN, (x0, 0, -hz), (x1, top, -hz + t), logs)
     for d in doors:
-        sc.box(BALKEN, (d - 0.65, 2.2, -hz), (d + 0.65, eave, -hz + t), logs)
+        sc.box(BALKEN, (d - 0.65, 2.2, -hz), (d + 0.65, top, -hz + t), logs)
         frame(sc, d - 0.65, d + 0.65, 2.2, -hz, -hz + t)
         door(sc, d - 0.63, -hz + 0.15, 1.3, opened=65.0 if d < 0 else 85.0)
-    sc.box(BALKEN, (-hx, 0, hz - t), (hx, eave, hz), logs)
+    sc.box(BALKEN, (-hx, 0, hz - t), (hx, top, hz), logs)
     for x0, x1 in ((-hx, -hx + t), (hx - t, hx)):
-        sc.along_x(BALKEN, [(-hz, 0.0), (hz, 0.0), (hz, eave), (-hz, eave)], x0, x1, logs)
-        sc.along_x(BRETTER, gable(hz, eave, ridge)[2:] + [(-hz, eave - 0.15), (hz, eave - 0.15)], x0, x1, Tile(1.4))
+        sc.along_x(BALKEN, [(-hz, 0.0), (hz, 0.0), (hz, top), (-hz, top)], x0, x1, logs)
+        sc.along_x(BRETTER, gable(hz, eave, ridge, roof_thick)[2:] + [(-hz, eave - 0.15), (hz, eave - 0.15)],
+                   x0, x1, Tile(1.4))
     sc.box(BRETTER, (-hx + t, 0, -hz + t), (hx - t, 0.12, hz - t), Tile(1.5, across=True))
-    roof(sc, SCHINDELN, "x", -hx - 0.45, hx + 0.45, hz, eave, ridge, 0.6, 0.16, Tile(1.2))
-    # Log ends crossing at the corners, crossed boards over the gables
+    roof(sc, SCHINDELN, "x", -roof_end, roof_end, hz, eave, ridge, overhang, roof_thick, Tile(1.2))
+    # Log ends crossing at the corners, their tops cut along the roof inside its thickness
     for x in (-hx, hx):
         for z in (-hz, hz):
-            sc.box(BALKEN, (x - 0.25, 0, z - 0.25), (x + 0.25, eave, z + 0.25), Tile(1.0), col=False)
-        for s in (-1, 1):
-            a, b = (x, ridge - 0.3, 0.0), (x, ridge + 0.6, s * 0.9)
-            sc.add(BALKEN, shapes.limb(a, b, 0.08, 0.08, 4, Tile(1.0)), shapes.limb_xform(a, b), col=False)
+            z0, z1 = z - 0.25, z + 0.25
+            sc.along_x(BALKEN, [(z0, 0.0), (z1, 0.0), (z1, in_roof(z1)), (z0, in_roof(z0))], x - 0.25, x + 0.25,
+                       Tile(1.0), col=False)
+    # Boards over the roof's ends that reach past the ridge and cross there
+    barge_boards(sc, BALKEN, "x", roof_end, hz, eave, ridge, overhang, roof_thick, past=0.55)
     for x in (-4.6, -1.0, 1.0, 4.6):
         window(sc, (x, 1.35, -hz), 0, 0.8, 0.8)
     for x in (-4.0, 0.0, 4.0):
@@ -188,11 +225,12 @@ def porch_house():
     sc.box(STEIN, (0.6, 0, front), (hx, eave, front + t), stone)
     sc.box(STEIN, (-0.6, floor + 2.2, front), (0.6, eave, front + t), stone)
     sc.along_z(STEIN, [(-hx, eave - 0.05), (hx, eave - 0.05), (0.0, ridge - 0.25)], front, front + t, stone)
-    sc.along_z(STEIN, gable(hx, eave, ridge), hz - t, hz, stone)
+    sc.along_z(STEIN, gable(hx, eave, ridge, 0.16), hz - t, hz, stone)
     for x0, x1 in ((-hx, -hx + t), (hx - t, hx)):
         sc.box(STEIN, (x0, 0, -hz), (x1, eave, hz), stone)
     sc.box(BRETTER, (-hx + t, 0, -hz + t), (hx - t, floor, hz - t), Tile(1.5, across=True))
     roof(sc, SCHINDELN, "z", -hz - 0.4, hz + 0.4, hx, eave, ridge, 0.5, 0.16, Tile(1.2))
+    barge_boards(sc, BALKEN, "z", hz + 0.4, hx, eave, ridge, 0.5, 0.16)
     frame(sc, -0.6, 0.6, floor + 2.2, front, front + t, floor=floor)
     door(sc, -0.58, front + 0.17, floor=floor)
     for x in (-2.1, 2.1):

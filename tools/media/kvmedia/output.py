@@ -4,13 +4,14 @@ import subprocess
 
 
 class Output:
-    def __init__(self, game_dir, work_dir, xml_converter, lame, oggenc):
+    def __init__(self, game_dir, work_dir, xml_converter, lame, oggenc, convert="convert"):
         self.game_dir = pathlib.Path(game_dir).resolve()
         self.work_dir = pathlib.Path(work_dir).resolve()
         self.work_dir.mkdir(parents=True, exist_ok=True)
         self.xml_converter = xml_converter
         self.lame = lame
         self.oggenc = oggenc
+        self.convert = convert  # ImageMagick: text for pictures, JPEG
 
     def path(self, relative):
         """A path under game/ (slashes), its folder made."""
@@ -56,3 +57,8 @@ class Output:
         target = self.path(target_relative)
         self.run(self.oggenc, "--quiet", "-q", "4", "-o", target, wav_path)
         return target
+
+    def run_output(self, *command, data=None):
+        """Runs a converter and gives what it wrote to its output."""
+        return subprocess.run([str(c) for c in command], check=True, input=data,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout

@@ -1,0 +1,81 @@
+#include "Screens/ScreenToggles.h"
+
+#include "OgreFramework/WindowManager.h"
+#include "Platform/Console.h"
+#include "Player/Player.h"
+#include "Screens/AttributeLeiste.h"
+#include "Screens/Credits.h"
+#include "Screens/HelpScreen.h"
+#include "Screens/Picture.h"
+#include "Screens/QuestLog.h"
+#include "Screens/WorldMap.h"
+#include "Shell/Game.h"
+
+namespace kelvanor {
+
+namespace {
+
+struct PanelEntry {
+  const char* windowName;
+  const char* openLine;    // printed when it was open and closes
+  const char* closedLine;  // printed when it was closed and opens
+  Gui::WidgetWindow* (*make)(Game*);
+};
+
+const PanelEntry& entry(Panel panel) {
+  static const PanelEntry entries[] = {
+      {"ATTRIBUTELEISTE", "attribute leiste exist!", "attribute leiste doesn't exist!",
+       [](Game* g) -> Gui::WidgetWindow* { return new AttributeLeiste(g); }},
+      {"HELPSCREEN", "help screen exist!", "help screen doesn't exist!",
+       [](Game* g) -> Gui::WidgetWindow* { return new HelpScreen(g); }},
+      {"CREDITS", "credits exist!", "credits doesn't exist!",
+       [](Game* g) -> Gui::WidgetWindow* { return new Credits(g); }},
+      {"WORLDMAP", "world map exist!", "world map doesn't exist!",
+       [](Game* g) -> Gui::WidgetWindow* { return new WorldMap(g); }},
+      {"QUESTLOG", "quest log exist!", "quest log doesn't exist!",
+       [](Game* g) -> Gui::WidgetWindow* { return new QuestLog(g); }},
+  };
+  return entries[static_cast<int>(panel)];
+}
+
+void open(const char* windowName, Gui::WidgetWindow* window) {
+  WindowManager::getInstance().addWindow(windowName, window, false);
+  window->init();
+  window->create();
+}
+
+}  // namespace
+
+const char* panelWindowName(Panel panel) { return entry(panel).windowName; }
+
+void togglePanel(Panel panel, Game* game) {
+  const PanelEntry& e = entry(panel);
+  WindowManager& windows = WindowManager::getInstance();
+  if (windows.findWindow(e.windowName)) {
+    platform::consoleLine(e.openLine);
+    windows.closeWindow(e.windowName);
+    return;
+  }
+  platform::consoleLine(e.closedLine);
+  open(e.windowName, e.make(game));
+}
+
+void showDeathPicture(Game* game) {
+  WindowManager::getInstance().closeWindow("PICTURE");
+  open("PICTURE", new Picture(game, "RIP.jpg"));
+}
+
+void bindScreenToggles(Game& game) {
+  if (!game.player) return;
+  Game* shown = &game;
+  auto panel = [shown](Panel which) { return [shown, which](Player&) { togglePanel(which, shown); }; };
+  Player::WindowToggles& toggles = game.player->toggles;
+  toggles.toggleAttributeLeiste = panel(Panel::AttributeLeiste);
+  toggles.toggleHelpScreen = panel(Panel::HelpScreen);
+  toggles.toggleCredits = panel(Panel::Credits);
+  toggles.toggleWorldMap = panel(Panel::WorldMap);
+  toggles.toggleQuestLog = panel(Panel::QuestLog);
+  toggles.showPicture = [shown](Player&) { showDeathPicture(shown); };
+}
+
+}  // namespace kelvanor
