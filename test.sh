@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and end-to-end tests, the unit
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the script tests under
-# ThreadSanitizer, and the fuzz targets for a bounded time each (KELVANOR_FUZZ_SECONDS, default 30).
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the game built that way
+# under a minute of random input (tools/soak.sh), the script tests under ThreadSanitizer, and the
+# fuzz targets for a bounded time each (KELVANOR_FUZZ_SECONDS, default 30).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
@@ -26,6 +27,9 @@ cmake --build build-asan -j "$jobs" --target unit_tests
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
+
+step "the game under a minute of random input, with the same sanitizers"
+tools/soak.sh 60
 
 step "script tests under ThreadSanitizer"
 # The script threads against the main loop's frame lock; each test has two minutes at most.

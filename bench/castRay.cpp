@@ -1,6 +1,9 @@
 // Rays against one sector of ground: a 200 × 200 unit triangle mesh of 20,000 triangles, as the
 // mover, the creatures, the camera and the grass cast them (mostly straight down, some sideways).
+// Each is set against Bullet's own ray test over the same triangles, in a bare collision world
+// with Bullet's own result callbacks. Goal: within 10 % of it.
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <memory>
@@ -10,6 +13,7 @@
 #include "Physics/Body.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -74,6 +78,58 @@ Sector& sector() {
   return instance;
 }
 
+// The same ground and rays in Bullet alone: the triangles as they are, indexed.
+struct BareSector {
+  TriangleMesh mesh = sectorGround();
+  std::vector<int> indices{mesh.indices.begin(), mesh.indices.end()};
+  btTriangleIndexVertexArray triangles{static_cast<int>(indices.size() / 3), indices.data(),
+                                       3 * static_cast<int>(sizeof(int)),
+                                       static_cast<int>(mesh.vertices.size()),
+                                       const_cast<btScalar*>(&mesh.vertices[0].x),
+                                       static_cast<int>(sizeof(Ogre::Vector3))};
+  btBvhTriangleMeshShape shape{&triangles, true, true};
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  btCollisionObject ground;
+  std::vector<Ray> rays = gameRays(1 << 14);
+
+  BareSector() {
+    ground.setCollisionShape(&shape);
+    world.addCollisionObject(&ground);
+  }
+  ~BareSector() { world.removeCollisionObject(&ground); }
+};
+
+BareSector& bareSector() {
+  static BareSector instance;
+  return instance;
+}
+
+btVector3 bullet(const Ogre::Vector3& v) { return btVector3(v.x, v.y, v.z); }
+
+const bool goals = kelvanor::bench::goals({
+    {"BM_CastRayNearest", "within 10 % of Bullet's nearest-hit ray test", "BM_BulletRayNearest", 0, 1.10},
+    {"BM_CastRayEveryBody", "within 10 % of Bullet's all-hits ray test", "BM_BulletRayAllHits", 0, 1.10},
+});
+
+// Each reference is repeated with its own, the repetitions interleaved (see goals/Goals.cpp).
+void BM_BulletRayNearest(benchmark::State& state) {
+  BareSector& s = bareSector();
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    const Ray& ray = s.rays[i++ & (s.rays.size() - 1)];
+    btCollisionWorld::ClosestRayResultCallback callback(bullet(ray.start), bullet(ray.end));
+    s.world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    hits += callback.hasHit();
+    benchmark::DoNotOptimize(callback.m_closestHitFraction);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.counters["hit share"] = benchmark::Counter(double(hits) / double(state.iterations()));
+}
+BENCHMARK(BM_BulletRayNearest)->Repetitions(10)->ReportAggregatesOnly(true);
+
 void BM_CastRayNearest(benchmark::State& state) {
   Sector& s = sector();
   std::size_t i = 0, hits = 0;
@@ -86,7 +142,20 @@ void BM_CastRayNearest(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.counters["hit share"] = benchmark::Counter(double(hits) / double(state.iterations()));
 }
-BENCHMARK(BM_CastRayNearest);
+BENCHMARK(BM_CastRayNearest)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_BulletRayAllHits(benchmark::State& state) {
+  BareSector& s = bareSector();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const Ray& ray = s.rays[i++ & (s.rays.size() - 1)];
+    btCollisionWorld::AllHitsRayResultCallback callback(bullet(ray.start), bullet(ray.end));
+    s.world.rayTest(callback.m_rayFromWorld, callback.m_rayToWorld, callback);
+    benchmark::DoNotOptimize(callback.m_hitFractions.size());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_BulletRayAllHits)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_CastRayEveryBody(benchmark::State& state) {
   Sector& s = sector();
@@ -97,6 +166,6 @@ void BM_CastRayEveryBody(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_CastRayEveryBody);
+BENCHMARK(BM_CastRayEveryBody)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace

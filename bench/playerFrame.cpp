@@ -16,6 +16,7 @@
 #include "Physics/Body.h"
 #include "Player/Player.h"
 #include "Base/UserInputManager.h"
+#include "goals/Goals.h"
 #include "support/HeadlessEngine.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,8 @@ struct Village {
   Game::LoopState loop;
   unsigned long clock = 100;
 };
+
+const bool goals = kelvanor::bench::goals({{"PlayerFrame", "under 50 µs", nullptr, 50e-6}});
 
 void PlayerFrame(benchmark::State& state) {
   Village village;

@@ -15,6 +15,7 @@
 #include "support/HeadlessEngine.h"
 #include "support/HeadlessGui.h"
 #include "support/OwnXDisplay.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ StatusLeiste* openBar(Game& game) {
   bar->create();
   return bar;
 }
+
+// The rebuild without a screen against one frame; the frame with a rebuild against the same
+// frame without one, rendered in the same run.
+const bool goals = kelvanor::bench::goals({
+    {"StatusBarRebuildWithoutScreen", "none"},
+    {"StatusBarFrame/without_rebuild", "none (the engine's rendering by Mesa's software GL)"},
+    {"StatusBarFrame/with_rebuild", "none", "StatusBarFrame/without_rebuild"},
+});
 
 void StatusBarRebuildWithoutScreen(benchmark::State& state) {
   Gui::WidgetWindow::closePauseMilliseconds = 0;

@@ -14,6 +14,7 @@
 #include "World/Level.h"
 #include "support/HeadlessEngine.h"
 #include "World/WorldManager.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ kelvanor::test::HeadlessEngine& engine() {
 struct InGame {
   InGame() { std::filesystem::current_path(KELVANOR_GAME_DIR); }
 };
+
+// Both against one frame: a crossing must fit into one; the start's loading shows how many
+// frames it takes.
+const bool goals = kelvanor::bench::goals({
+    {"BM_BorderCrossing/0", "within one frame", nullptr, 0, 1.0},
+    {"BM_BorderCrossing/1", "within one frame", nullptr, 0, 1.0},
+    {"BM_LoadStartSectors", "none (at the start, and F4, F5, F3)"},
+});
 
 // With argument 1 the collision shapes kept from earlier loads are dropped before each
 // crossing, as on a walk into land not seen before; with 0 they are kept, as when walking back

@@ -19,6 +19,7 @@
 #include "World/SectorFile.h"
 #include "support/HeadlessEngine.h"
 #include "World/WorldManager.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ fs::path workFolder(int perSector) {
     for (int z = 999; z <= 1001; ++z) write(work / kelvanor::sector::sectorFileName(x, z), sectorText(x, z, perSector));
   return work;
 }
+
+const bool goals = kelvanor::bench::goals({
+    {"BM_WorldUpdate/5", "none (see 20)"},
+    {"BM_WorldUpdate/20", "under 1 ms", nullptr, 1e-3},
+    {"BM_WorldUpdate/80", "none (see 20)"},
+});
 
 void BM_WorldUpdate(benchmark::State& state) {
   const int perSector = static_cast<int>(state.range(0));

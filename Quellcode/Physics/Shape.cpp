@@ -144,6 +144,10 @@ std::shared_ptr<const Shape> Shape::treeCollision(const TriangleMesh& mesh) {
   auto impl = std::make_unique<Impl>();
   impl->kind = Kind::TreeCollision;
   const std::size_t vertexCount = mesh.vertices.size();
+  // Corners stay shared between the triangles, as in the mesh: a ray then reads a third of the
+  // points it would read with three of its own for each triangle. Only the corners of kept
+  // triangles are copied, each once.
+  std::vector<int> copied(vertexCount, -1);
   for (std::size_t t = 0; t < mesh.triangleCount(); ++t) {
     const std::uint32_t* corner = &mesh.indices[3 * t];
     if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount) continue;
@@ -152,11 +156,14 @@ std::shared_ptr<const Shape> Shape::treeCollision(const TriangleMesh& mesh) {
     const Ogre::Vector3& c = mesh.vertices[corner[2]];
     if (!finite(a) || !finite(b) || !finite(c)) continue;
     if ((b - a).crossProduct(c - a).squaredLength() <= 1e-12f) continue;
-    for (const Ogre::Vector3* v : {&a, &b, &c}) {
-      impl->indices.push_back(static_cast<int>(impl->vertices.size() / 3));
-      impl->vertices.push_back(v->x);
-      impl->vertices.push_back(v->y);
-      impl->vertices.push_back(v->z);
+    for (int k = 0; k < 3; ++k) {
+      int& index = copied[corner[k]];
+      if (index < 0) {
+        index = static_cast<int>(impl->vertices.size() / 3);
+        const Ogre::Vector3& v = mesh.vertices[corner[k]];
+        impl->vertices.insert(impl->vertices.end(), {v.x, v.y, v.z});
+      }
+      impl->indices.push_back(index);
     }
   }
   const int triangles = static_cast<int>(impl->indices.size() / 3);

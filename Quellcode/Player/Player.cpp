@@ -3,6 +3,7 @@
 #include <Ogre.h>
 
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "Player/Camera.h"
@@ -273,11 +274,18 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
   showWornWeapon();
 
   // Loading puts the player a little below the saved place; the re-centring lifts it back.
-  Ogre::Vector3 p = getPosition();
+  const Ogre::Vector3 here = getPosition();
+  Ogre::Vector3 p = here;
   e.exchange(p.x, L"PositionX");
   e.exchange(p.y, L"PositionY");
   e.exchange(p.z, L"PositionZ");
-  if (!writing) setPosition(Ogre::Vector3(p.x, p.y - LoadLowering, p.z));
+  if (!writing) {
+    // A damaged save's value that is no number is read like a missing one: the engine aborts
+    // on a node at NaN, and an infinite place turns the camera into NaN.
+    for (int axis = 0; axis < 3; ++axis)
+      if (!std::isfinite(p[axis])) p[axis] = here[axis];
+    setPosition(Ogre::Vector3(p.x, p.y - LoadLowering, p.z));
+  }
 
   // Heading, experience and death.
   e.exchange(Kurs, L"Kurs");

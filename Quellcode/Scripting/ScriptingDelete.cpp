@@ -1,5 +1,7 @@
 #include "Scripting/ScriptingDelete.h"
 
+#include <cstdlib>
+
 namespace Scripting {
 namespace {
 
@@ -30,6 +32,19 @@ void forgetScriptingObject(lua_State* state, void* object) {
   lua_pushstring(state, "tolua_ubox");
   lua_rawget(state, LUA_REGISTRYINDEX);
   clearEntry(state, object);
+}
+
+int isWaypoint(lua_State* state, int index, const char* type, int def, tolua_Error* error) {
+  if (!tolua_isusertype(state, index, type, def, error)) return 0;
+  if (index == 1 || lua_gettop(state) < std::abs(index) || lua_isnil(state, index)) return 1;
+  const int top = lua_gettop(state);
+  const bool empty = tolua_tousertype(state, index, nullptr) == nullptr;
+  lua_settop(state, top);
+  if (!empty) return 1;
+  error->index = index;
+  error->array = 0;
+  error->type = type;
+  return 0;
 }
 
 }  // namespace Scripting

@@ -15,6 +15,10 @@ namespace Scripting {
 // Takes the object out of tolua's collector table and out of its userdata boxes.
 void forgetScriptingObject(lua_State* state, void* object);
 
+// The generated check of a waypoint (ScriptingTypes.lua): tolua_isusertype's, and a deleted
+// waypoint passed as an argument fails it too (as self it passes, to fail as invalid 'self').
+int isWaypoint(lua_State* state, int index, const char* type, int def, tolua_Error* error);
+
 template <typename Class>
 int deleteScriptingObject(lua_State* state, const char* type) {
   tolua_Error error;

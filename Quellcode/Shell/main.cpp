@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "Base/Logbuch.h"
+#include "Base/UserInputManager.h"
 #include "Dialogs/DialogOpener.h"
 #include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
@@ -10,6 +11,7 @@
 #include "Scripting/GameScriptWorld.h"
 #include "Scripting/ScriptEngine.h"
 #include "Shell/Game.h"
+#include "Sound/SoundManager.h"
 
 int main() {
   // Scripts print with Lua's print, which does not flush: each line reaches a pipe at once.
@@ -28,5 +30,9 @@ int main() {
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();
+  // What shutdown leaves: the input manager that the engine's devices called until now, and
+  // the sound. Freed last, so that a leak check at the end sees only what was really lost.
+  delete game.inputManager;
+  delete game.soundManager;
   return 0;
 }

@@ -160,6 +160,7 @@ void Level::make(const sector::ElevatorRecord& r, int32_t) {
   elevators.push_back(elevator);
 }
 
+// Its item names are read and dropped: the record changes nothing in the game.
 void Level::make(const sector::InventarRecord&, int32_t) {}
 
 void Level::make(const sector::MusikRecord& r, int32_t) {

@@ -27,6 +27,12 @@ bool insideCube(const Ogre::Vector3& centre, float halfEdge, float x, float y, f
          y < centre.y + halfEdge && centre.z - halfEdge < z && z < centre.z + halfEdge;
 }
 
+// The sector `offset` places beside `centre`. Only a damaged save centres the grid at the end
+// of the coordinates; there the neighbour wraps round to the other end instead of overflowing.
+int32_t beside(int32_t centre, int offset) {
+  return static_cast<int32_t>(static_cast<uint32_t>(centre) + static_cast<uint32_t>(offset));
+}
+
 bool withinReach(const Ogre::Vector3& position, float x, float z) {
   return std::abs(x - position.x) < LootReach && std::abs(z - position.z) < LootReach;
 }
@@ -66,8 +72,8 @@ bool WorldManager::startLevel(int i, int j) {
   platform::consoleLine("Lade Level " + std::to_string(i) + ", " + std::to_string(j) +
                         " mit Zentralindex " + std::to_string(centreX) + ", " +
                         std::to_string(centreZ));
-  const int32_t x = centreX + i - 1;
-  const int32_t z = centreZ + j - 1;
+  const int32_t x = beside(centreX, i - 1);
+  const int32_t z = beside(centreZ, j - 1);
   Level* level = new Level();
   levels[i * 3 + j] = level;
   // Its collision shapes are built while the next sectors load.
@@ -150,8 +156,8 @@ void WorldManager::update() {
       if (fromI >= 0 && fromI < 3 && fromJ >= 0 && fromJ < 3) moved[i * 3 + j] = levels[fromI * 3 + fromJ];
     }
   std::copy(std::begin(moved), std::end(moved), std::begin(levels));
-  centreX += dx;
-  centreZ += dz;
+  centreX = beside(centreX, dx);
+  centreZ = beside(centreZ, dz);
 
   for (Level* level : dropped) delete level;
   for (int i = 0; i < 3; ++i)

@@ -6,14 +6,14 @@ function main(core)
   local tower = Scripting.Waypoint(46.5, -4)
   arne:gotoWaypoint(tower)
   if core:waitFor(arne, tower) then
-    print(string.format("Waechter_Arne steht am Turm (%.1f, %.1f)", arne:getPosX(), arne:getPosZ()))
+    print(string.format("%s steht am Turm (%.1f, %.1f)", arne:getName(), arne:getPosX(), arne:getPosZ()))
   end
 
   local player = core:getPlayer()
   local quest = core:getQuest(1)
-  print(string.format("%02d:%02d Uhr, Tag %d: Du hast %d Gold, Ausdauer %d, Kraft %d, Gewandtheit %d, "
+  print(string.format("%02d:%02d Uhr am %d.%d.: Du hast %d Gold, Ausdauer %d, Kraft %d, Gewandtheit %d, "
                       .. "Konstitution %d, Konzentration %d, Weisheit %d, Charisma %d, %d Trefferpunkte, RK %d",
-                      core:getTimeHour(), core:getTimeMinute(), core:getTimeDay(),
+                      core:getTimeHour(), core:getTimeMinute(), core:getTimeDay(), core:getTimeMonth(),
                       player:getGeld(), player:getAusdauer(), player:getStrength(), player:getDexterity(),
                       player:getConstitution(), player:getConcentration(), player:getWisdom(),
                       player:getCharisma(), player:getTP(), player:getRK()))
@@ -26,6 +26,6 @@ function main(core)
   local post = Scripting.Waypoint(arne:getDefaultPosX(), arne:getDefaultPosZ())
   arne:gotoWaypoint(post)
   core:waitFor(arne, post)
-  print("Waechter_Arne ist wieder auf seinem Posten")
+  print(arne:getName() .. " ist wieder auf seinem Posten")
   arne:delete()
 end

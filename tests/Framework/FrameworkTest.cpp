@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OgreFramework/OgreFramework.h"
@@ -26,6 +27,25 @@ TEST(OgreFramework, IsTheSingletonFromConstructionToDestruction) {
     EXPECT_FALSE(framework.shutdownRequested);
   }
   EXPECT_EQ(OgreFramework::getSingletonPtr(), nullptr);
+}
+
+// With a window the engine's work queue starts threads that log as they start and stop, and this
+// engine's log takes no lock of its own: the lines the tests read must not be torn by them.
+TEST(EngineLog, TakesLinesFromSeveralThreadsAtOnce) {
+  kelvanor::test::LogLines log;
+  constexpr int Threads = 8, Lines = 4000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; ++t) {
+    threads.emplace_back([&log, t] {
+      bool skip = false;
+      for (int i = 0; i < Lines; ++i)
+        log.messageLogged("WorkerFunc - thread " + std::to_string(t) + " starting.",
+                          Ogre::LML_NORMAL, false, "Ogre.log", skip);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(log.lines.size(), static_cast<std::size_t>(Threads * Lines));
+  EXPECT_EQ(log.count("WorkerFunc - thread 3 starting."), static_cast<std::size_t>(Lines));
 }
 
 TEST(OgreFramework, TheSkyHelpersRefuseWithoutTheirEngineObjects) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Base/Logbuch.h"
+#include "Base/ScriptFiles.h"
 #include "support/TestSupport.h"
 
 using kelvanor::Logbuch;
@@ -61,6 +62,15 @@ TEST(Logbuch, GameLogIsInTheWorkingDirectoryFromTheStart) {
   const std::string text = readFileBytes("LOGBUCH.log");
   EXPECT_NE(text.find("LogbuchTest.cpp\n#\t\tLine: "), std::string::npos);
   EXPECT_NE(text.find("#\t\tMessage: from the macro\n\n"), std::string::npos);
+}
+
+// The game's entries name their source as the project knows it, not by the folder where it was
+// built: the player's log shows where to look, and says nothing about the build machine.
+TEST(Logbuch, GameEntriesNameTheSourceWithinTheProject) {
+  EXPECT_EQ(Scripting::readScriptFile("../outside.lua"), Scripting::ScriptError);
+  const std::string text = readFileBytes("LOGBUCH.log");
+  EXPECT_NE(text.find("#ERROR \t\tFile: Quellcode/Base/ScriptFiles.cpp\n"), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -148,6 +148,30 @@ TEST(TreeCollision, KeepsTheGoodTrianglesOfAMixedList) {
   EXPECT_EQ(shape->inertiaAtUnitMass(), Ogre::Vector3::ZERO);
 }
 
+TEST(TreeCollision, TheKeptTrianglesLieWhereTheMeshPutsThemAmongDroppedOnes) {
+  // Two unit squares side by side on y = 0, their corners shared, listed out of order and
+  // mixed with a corner that is not finite; the triangles before, between and after them that
+  // must go (not finite, out of range, no area) leave the kept ones where they are.
+  TriangleMesh mesh;
+  mesh.vertices = {{0, 0, NAN}, {3, 0, 1}, {1, 0, 0}, {2, 0, 0}, {1, 0, 1}, {2, 0, 1}, {3, 0, 0}};
+  mesh.indices = {0, 2, 4,  2, 4, 5,  2, 5, 3,  4, 5, 9,  3, 5, 1,  3, 1, 6,  2, 3, 6};
+  World world;
+  std::unique_ptr<Body> body(world.createBody(Shape::treeCollision(mesh)));
+  ASSERT_NE(body, nullptr);
+  struct Case {
+    float x, z;
+    bool hit;
+  };
+  const Case cases[] = {{1.2f, 0.3f, true}, {1.8f, 0.9f, true}, {2.5f, 0.5f, true}, {2.9f, 0.1f, true},
+                        {0.5f, 0.5f, false}, {3.5f, 0.5f, false}, {1.5f, 1.5f, false}};
+  for (const Case& c : cases) {
+    const float fraction = world.castRayNearest({c.x, 1, c.z}, {c.x, -1, c.z});
+    if (c.hit) EXPECT_NEAR(fraction, 0.5f, 1e-5) << c.x << ", " << c.z;
+    else EXPECT_EQ(fraction, -1.0f) << c.x << ", " << c.z;
+  }
+  EXPECT_EQ(body->shape().triangleCount(), 4u);
+}
+
 TEST(BoxShape, InertiaAtUnitMassAndCentreOfMass) {
   struct Case {
     Ogre::Vector3 size;

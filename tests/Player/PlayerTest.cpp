@@ -389,6 +389,34 @@ TEST_F(PlayerSave, TheGameClockTravelsWithThePlayer) {
   EXPECT_EQ(framework->minute, 30.5f);
 }
 
+// A damaged save whose place is no number keeps the player where it is in that axis (the
+// engine aborts on a node at NaN; at infinity the camera's turn makes one).
+TEST_F(PlayerSave, APlaceThatIsNoNumberKeepsThePlayersOwn) {
+  const Ogre::Vector3 saved(12.5f, 3.25f, -40.75f);
+  const Ogre::Vector3 here(-7, 2, 9);
+  const char* const keys[] = {"PositionX", "PositionY", "PositionZ"};
+  for (const char* bad : {"nan", "inf", "-inf"}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      player->setPosition(saved);
+      ASSERT_TRUE(saveAll());
+      std::string text = this->saved();
+      const std::string key = std::string(keys[axis]) + "=\"";
+      const std::size_t value = text.find(key) + key.size();
+      text.replace(value, text.find('"', value) - value, bad);
+      writeFileBytes(save / "Spieler.XML", text);
+
+      player->setPosition(here);
+      ASSERT_TRUE(loadAll());
+      Ogre::Vector3 expected = saved;
+      expected[axis] = here[axis];
+      expected.y -= 5;
+      EXPECT_TRUE(player->getPosition().positionEquals(expected)) << bad << " in " << keys[axis];
+      player->camera->rotate(3, 2);  // the camera follows and turns around a finite place
+      EXPECT_FALSE(player->camera->getCameraPosition().isNaN()) << bad << " in " << keys[axis];
+    }
+  }
+}
+
 TEST_F(PlayerWorld, AfterTheFightTheSectorMusicComesBack) {
   player = makePlayer();
   kelvanor::SoundManager sound(nullptr);

@@ -366,6 +366,28 @@ TEST_F(CoreBindings, TheHandlesOfCoreAreTheScriptsToDelete) {
   EXPECT_EQ(Scripting::ScriptObjectArena::live(), 0u);
 }
 
+TEST_F(CoreBindings, ADeletedWaypointIsNoWaypointToPass) {
+  // Its userdata is empty: taking it as a value must fail the argument check, not read null.
+  game().addFigur(L"Lene", Ogre::Vector3(0, 1, 0));
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"core:getFigur('Lene'):gotoWaypoint(w)", "error in function 'gotoWaypoint'."},
+      {"core:getFigur('Lene'):teleportToWaypoint(w)", "error in function 'teleportToWaypoint'."},
+      {"core:getPlayer():teleportToWaypoint(w)", "error in function 'teleportToWaypoint'."},
+      {"core:waitFor(nil, w)", "error in function 'waitFor'."},
+      {"w:getPosX()", "invalid 'self' in function 'getPosX'"},
+  };
+  LuaSnippets lua;
+  for (const Case& c : cases) {
+    const std::string said = runMain(lua, std::string("w = Scripting.Waypoint(3, 4) w:delete() ") + c.call);
+    EXPECT_NE(said.find(c.error), std::string::npos) << c.call << " said: " << said;
+  }
+  EXPECT_EQ(game().thePlayer->moves, 0);
+}
+
 TEST_F(CoreBindings, GotoWaypointSetsTheMoveTarget) {
   kelvanor::Figur* f = game().addFigur(L"Lene", Ogre::Vector3(0, 1, 0));
   LuaSnippets lua;

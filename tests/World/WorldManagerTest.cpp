@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +278,27 @@ TEST_F(WorldGrid, MissingAndFaultySectorFilesAreReportedAndTheGameGoesOn) {
   mover.position = Ogre::Vector3(120, 0, 0);
   world->update();
   EXPECT_EQ(world->getCentreX(), 1001);
+}
+
+// Only a damaged save centres the world at the end of the coordinates: the neighbours beyond it
+// wrap round to the other end (sectors without files), and a crossing goes on from there.
+TEST_F(WorldGrid, AtTheEndOfTheCoordinatesTheNeighboursWrapRound) {
+  constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+  constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+  auto says = [](const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line) == 1;
+  };
+  auto lines = console([&] { world->setCentre(Max, Min); });
+  EXPECT_TRUE(says(lines, "INIT FAULT: Kann Leveldatei -2147483648, 2147483647 nicht oeffnen!"));
+  EXPECT_TRUE(says(lines, "INIT FAULT: Kann Leveldatei 2147483646, -2147483647 nicht oeffnen!"));
+  EXPECT_EQ(world->level(2, 0)->sectorX, Min);
+  EXPECT_EQ(world->level(2, 0)->sectorZ, Max);
+
+  mover.position = Ogre::Vector3(120, 0, -120);
+  lines = console([&] { world->update(); });
+  EXPECT_EQ(world->getCentreX(), Min);
+  EXPECT_EQ(world->getCentreZ(), Max);
+  EXPECT_TRUE(says(lines, "INIT FAULT: Kann Leveldatei -2147483647, 2147483646 nicht oeffnen!"));
 }
 
 // The questions: a small world of records in the grid's sectors.

@@ -55,7 +55,7 @@ def scripts_village():
     with GameSession("scripts_village", game_dir=folder) as game:
         started(game)
         arne_at_the_tower(game)
-        line_matching(game, re.compile(r"^05:\d\d Uhr, Tag \d+: Du hast -?\d+ Gold, Ausdauer \d+, "
+        line_matching(game, re.compile(r"^05:\d\d Uhr am 20\.6\.: Du hast -?\d+ Gold, Ausdauer \d+, "
                                        r"Kraft 10, Gewandtheit 12, Konstitution 11, Konzentration 9, "
                                        r"Weisheit 10, Charisma 10, \d+ Trefferpunkte, RK -?\d+$"),
                       10, "the line of the player's values")

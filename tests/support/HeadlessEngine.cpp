@@ -7,12 +7,14 @@
 namespace kelvanor::test {
 
 std::size_t LogLines::count(const std::string& line) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::size_t n = 0;
   for (const std::string& l : lines) n += l == line ? 1 : 0;
   return n;
 }
 
 bool LogLines::mentions(const std::string& text) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   for (const std::string& line : lines)
     if (line.find(text) != std::string::npos) return true;
   return false;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,11 +44,13 @@ class CountingSceneManagerFactory : public Ogre::SceneManagerFactory {
   }
 };
 
-// What the engine log was told.
+// What the engine log was told. The engine's own threads (resource loading, the render
+// system's) log too, so each line is added under a lock.
 class LogLines : public Ogre::LogListener {
  public:
   void messageLogged(const Ogre::String& message, Ogre::LogMessageLevel, bool, const Ogre::String&,
                      bool&) override {
+    std::lock_guard<std::mutex> lock(mutex_);
     lines.push_back(message);
   }
   // How many lines are exactly this one.
@@ -55,6 +58,9 @@ class LogLines : public Ogre::LogListener {
   // Whether a line holds the text.
   bool mentions(const std::string& text) const;
   std::vector<std::string> lines;
+
+ private:
+  mutable std::mutex mutex_;
 };
 
 struct SceneCounts {
