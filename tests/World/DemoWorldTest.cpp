@@ -325,7 +325,7 @@ TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
 TEST_F(DemoSectors, TheWayToTheHuntersBearCanBeWalkedThereAndBack) {
   WorldManager world(engine().game.creatureServices());
   startGround(world);
-  const std::vector<Ogre::Vector2> there = {{-4.6f, 12.0f}, {6, 60}, {20, 100}, {40, 125}, {118, 133}};
+  const std::vector<Ogre::Vector2> there = {{-4.6f, 12.0f}, {6, 60}, {20, 100}, {40, 125}, {125, 134}};
   std::vector<Ogre::Vector2> way = there;
   way.insert(way.end(), there.rbegin() + 1, there.rend());
   const float drop = engine().groundBelow(way[0].x, way[0].y, 300);

@@ -16,15 +16,16 @@ from dialog_cases import answer, parchment_shown
 from gui_cases import mygui_problems
 from item_cases import BACKPACK, CORPSE, MOUSE_HOME, WEAPON_SLOT, cell, drag, open_window, press, window_shown
 from kvgame import ARTEFACTS, CaseFailure, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
-from screen_cases import DEMO_OPEN_QUESTS, View, expect_quest_rows, toggle
+from screen_cases import View, expect_quest_rows, toggle
+from script_cases import arne_at_the_tower
 
 # The hunter's FIGUR record in sector 1000,1000, and the bear's patch in sector 1001,1001, in
 # world coordinates (the start sector's centre is 0, 0; a sector is 200 on a side).
 HUNTER = (-5.0, 13.0)
 BEAR = (135.0, 135.0)
 # North past the long house, east of the rock at the border, then along the forest's edge to
-# a place some way before the bear's patch; and the same way back.
-WAY_OUT = [(6.0, 60.0), (20.0, 100.0), (40.0, 125.0), (118.0, 133.0)]
+# a place some way before the bear's patch, within sight of it; and the same way back.
+WAY_OUT = [(6.0, 60.0), (20.0, 100.0), (40.0, 125.0), (125.0, 134.0)]
 WAY_BACK = [(40.0, 125.0), (20.0, 100.0), (6.0, 60.0), (-4.9, 13.9)]
 
 # The mouse turns the view by 0.3 degrees a count; the heading grows with moves to the right.
@@ -98,28 +99,51 @@ class Player:
         raise CaseFailure("the mouse did not turn the player to %.0f degrees" % heading)
 
     def walk_to(self, target, tolerance=1.5, what="the way"):
-        """Straight to the target (world x, z): turn, walk part of the way, look again."""
+        """Straight to the target (world x, z): turn towards it, walk part of the way, and look
+        again where the save after the walk says the player stands."""
+        save = self.save()
         for _ in range(40):
-            x, z, _ = self.save().at()
-            dx, dz = target[0] - x, target[1] - z
-            distance = math.hypot(dx, dz)
+            x, z, heading = save.at()
+            distance = math.hypot(target[0] - x, target[1] - z)
             if distance < tolerance:
                 return
-            self.turn_to(bearing(x, z, target))
+            delta = (bearing(x, z, target) - heading + 540) % 360 - 180
+            if abs(delta) > 3:
+                relative_mouse(self.game, int(round(delta / DEGREES_PER_COUNT)), 0)
+                time.sleep(0.3)
             key = "shift+w" if distance > 12 else "w"
-            held = min(4.0, max(0.15, 0.8 * distance / self.speed[key]))
+            held = min(5.0, max(0.15, 0.85 * distance / self.speed[key]))
             self.game.hold_key(key, held)
-            time.sleep(0.6)  # until it stands
-            nx, nz, _ = self.save().at()
+            time.sleep(0.5)  # until it stands
+            save = self.save()
+            nx, nz, _ = save.at()
             walked = math.hypot(nx - x, nz - z)
             if held >= 1.0 and walked > 1:
                 self.speed[key] = walked / held
         raise CaseFailure("the player did not get to %s (%s)" % (target, what))
 
-    def follow(self, way, what, last_tolerance=1.5):
-        for point in way[:-1]:
-            self.walk_to(point, tolerance=3.0, what=what)
-        self.walk_to(way[-1], tolerance=last_tolerance, what=what)
+    def run_along(self, way, what, reach=4.0):
+        """Runs (W with Left Shift held all the way) through the points, steering with the mouse
+        from where each save says the player is; it ends running at the last point."""
+        self.game.x("xdotool", "keydown", "shift+w")
+        try:
+            for point in way:
+                closest, unchanged = float("inf"), 0
+                while True:
+                    x, z, heading = self.save().at()
+                    distance = math.hypot(point[0] - x, point[1] - z)
+                    if distance < reach:
+                        break
+                    # Stuck against something, or circling round the point.
+                    unchanged = unchanged + 1 if distance > closest - 0.5 else 0
+                    closest = min(closest, distance)
+                    fail_unless(unchanged < 8, "the player got no nearer to %s than %.1f (%s)" % (point, closest, what))
+                    delta = (bearing(x, z, point) - heading + 540) % 360 - 180
+                    if abs(delta) > 3:
+                        relative_mouse(self.game, int(round(delta / DEGREES_PER_COUNT)), 0)
+        finally:
+            self.game.x("xdotool", "keyup", "shift+w")
+        time.sleep(0.5)  # until it stands
 
 
 def relative_mouse(game, dx, dy, chunk=40):
@@ -172,7 +196,7 @@ def fight(game, player):
     """Strikes until the bear dies. It comes at the player from its patch; a blow counts only
     while the player faces it, so when three swings find nothing the player turns a little
     either way, and after a whole sweep steps closer to the patch."""
-    sweep = [20, -20, 40, -40, 0]
+    sweep = [20, -20, 0, 40, -40, 0]
     deadline = time.monotonic() + 90
     x, z, aim = player.save().at()
     misses, turns = 0, 0
@@ -225,18 +249,22 @@ def loot(game, player, label):
 
 
 def playthrough():
+    def phase(name):
+        print("%6.1f s  %s" % (time.monotonic() - began, name), flush=True)
+
     folder = mirror_game_dir(ARTEFACTS / "playthrough-game", private=["Save"])
     began = time.monotonic()
     with GameSession("playthrough", game_dir=folder) as game:
         player = Player(game, folder)
         start_game(game)
         game.screenshot("start")
+        phase("started")
         first = player.save()
         fail_unless(first.quest(QUEST) == (0, 0), "the bear quest is not new: %s" % (first.quest(QUEST),))
         fail_unless(first.number("Geld") == 0 and first.number("EP") == 0 and not first.backpack,
                     "not a new player: %s" % first.player)
         # The village's arrival scene: the guard walks over to his tower.
-        game.wait_for_console("Waechter_Arne steht am Turm (46.5, -4.0)", timeout=60)
+        arne_at_the_tower(game)
 
         # The hunter in view of the start: his quest and his sword.
         player.walk_to((HUNTER[0] + 0.4, HUNTER[1] - 1.0), tolerance=0.8, what="the hunter")
@@ -248,10 +276,12 @@ def playthrough():
         fail_unless(save.quest(QUEST) == (3, 0), "the quest was not taken: %s" % (save.quest(QUEST),))
         fail_unless(save.backpack == [SWORD], "the hunter's sword is not in the backpack: %s" % save.backpack)
 
+        phase("quest taken")
         # The quest log while it is open.
         shown = toggle(game, "q", "quest log doesn't exist!", "quest-log")
         view = View(shown.width, shown.height)
-        expect_quest_rows(shown, view, [("Der Bär im Wald", 40, 150, QUEST)] + DEMO_OPEN_QUESTS)
+        # The new quest first, in list order; the others (their own case reads them) below it.
+        expect_quest_rows(shown, view, [("Der Bär im Wald", 40, 150, QUEST)], more_below=True)
         toggle(game, "q", "quest log exist!", "quest-log-closed")
 
         # The sword from the backpack into the weapon's slot.
@@ -265,10 +295,12 @@ def playthrough():
         fail_unless(save.worn("Waffe") == SWORD and not save.backpack,
                     "the sword is not worn: %r, backpack %s" % (save.worn("Waffe"), save.backpack))
 
+        phase("sword worn")
         # Over the meadow into the forest, where the bear is.
-        player.follow(WAY_OUT[:2], "the meadow north of the village")
+        player.run_along(WAY_OUT[:2], "the meadow north of the village")
         game.screenshot("meadow")
-        player.follow(WAY_OUT[2:], "the forest's edge")
+        player.run_along(WAY_OUT[2:], "the forest's edge")
+        phase("in the forest")
         x, z, _ = player.save().at()
         player.turn_to(bearing(x, z, BEAR))
         game.screenshot("forest")
@@ -277,6 +309,7 @@ def playthrough():
                     "not in the forest sector: %s, %s" % (save.player["SektorX"], save.player["SektorZ"]))
         hit_points = save.number("Trefferpunkte")
         fight(game, player)
+        phase("bear fought")
         game.screenshot("bear-down")
         save = player.save()
         fail_unless(save.number("EP") == 200 * 0.125, "experience after the bear: %s" % save.player["EP"])
@@ -288,9 +321,11 @@ def playthrough():
         save = player.save()
         fail_unless(save.backpack == [PELT], "the pelt is not in the backpack: %s" % save.backpack)
 
+        phase("pelt looted")
         # Back to the hunter; saved there, the game ended and started again, and loaded.
+        player.run_along(WAY_BACK[:-1], "the way back to the hunter")
         # Within talking reach of him: 1.65 either way.
-        player.follow(WAY_BACK, "the way back to the hunter", last_tolerance=0.6)
+        player.walk_to(WAY_BACK[-1], tolerance=0.6, what="the hunter")
         kept = player.save()
         game.screenshot("back-in-the-village")
         check_clean_end(game, game.stop())
@@ -312,6 +347,7 @@ def playthrough():
         fail_unless(loaded.backpack == kept.backpack and loaded.quests == kept.quests,
                     "backpack or quests differ after loading: %s, %s" % (loaded.backpack, loaded.quest(QUEST)))
 
+        phase("loaded again")
         # The pelt for the reward.
         page = talk(game, "hunter-waits")
         page = answer(game, 2, "hunter-pays", before=page)
@@ -323,7 +359,7 @@ def playthrough():
         fail_unless(PELT not in save.backpack, "the pelt stayed: %s" % save.backpack)
         page = talk(game, "hunter-thanks")
         answer(game, 1, "hunter-thanks-closed", stays_open=False)
-
+        phase("rewarded")
         check_clean_end(game, game.stop())
         for console in (first_console, game.console_path):
             errors = [l for l in console.read_text(errors="replace").splitlines() if l.startswith("ERROR")]

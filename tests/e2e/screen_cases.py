@@ -120,7 +120,8 @@ DEMO_OPEN_QUESTS = [("Holz für den Köhler", 5, 20, 2), ("Ein Brief nach Süden
                     ("Goblins an der Brücke", 75, 200, 8)]
 
 
-def expect_quest_rows(shot, view, quests):
+def expect_quest_rows(shot, view, quests, more_below=False):
+    """The rows of the quests, in order; unless `more_below`, nothing after them."""
     window = view.centred_box()
     for row, (name, gold, experience, ident) in enumerate(quests):
         y = 30 * (row + 1) + 50
@@ -130,6 +131,8 @@ def expect_quest_rows(shot, view, quests):
             got = read_best(shot, box, str(value))
             fail_unless(re.sub(r"\D", "", got) == str(value),
                         "quest row %d shows %r where %d belongs (%s)" % (row + 1, got, value, shot.path.name))
+    if more_below:
+        return
     # Nothing below the last row: no black ink on the parchment there.
     below = view.fractions(view.text_box(window, 50, 30 * (len(quests) + 1) + 50, 350, 25))
     ink = sum(1 for r, g, b in shot.samples(below, step=1) if max(r, g, b) < 60)
