@@ -27,7 +27,9 @@
 #include "Sky/SkySystem.h"
 #include "World/Level.h"
 #include "World/WorldManager.h"
+#include "goals/Goals.h"
 #include "support/HeadlessEngine.h"
+#include "support/PlayerForTheRoad.h"
 #include "support/HeadlessGui.h"
 
 namespace fs = std::filesystem;
@@ -54,11 +56,7 @@ struct Village {
     world = std::make_unique<WorldManager>(game.creatureServices());
     game.worldManager = world.get();
     game.playerServices.world = world.get();
-    Player_Init start;
-    start.services = &game.playerServices;
-    start.Groesse = 0.5f;
-    start.backpackWidth = start.backpackHeight = 8;
-    player = std::make_unique<Player>(start);
+    player = test::playerFromTheGamesFile(&game.playerServices);
     game.player = player.get();
     game.inputManager = &input;
     world->player = player.get();
@@ -124,29 +122,46 @@ struct Village {
   double clock = 100;
 };
 
-// Each benchmark iteration is one frame; the counters give the mean and the worst of them in
-// milliseconds, and the worst against the 16.7 ms of a frame at 60 Hz.
+// The village once for both benchmarks (an engine is made once a program), after two seconds
+// of the game: the creatures about their business, the grass around the player built.
+Village* village() {
+  static Village instance;
+  static const bool warm = [] {
+    if (!instance.ready()) return false;
+    for (int i = 0; i < 120; ++i) instance.game.frame(instance.loop, instance.hooks);
+    return true;
+  }();
+  return warm ? &instance : nullptr;
+}
+
+double frameMilliseconds(Village& v) {
+  const auto began = std::chrono::steady_clock::now();
+  v.game.frame(v.loop, v.hooks);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+const bool goals = kelvanor::bench::goals({
+    {"GameFrameInTheVillage", "under 2 ms on average", nullptr, 2e-3},
+    {"GameFrameWorstInTheVillage", "under 8 ms in the worst frame", nullptr, 8e-3},
+});
+
+// Each iteration is one frame; the counters give the mean and the worst of them in
+// milliseconds, and both against the 16.7 ms of a frame at 60 Hz.
 void GameFrameInTheVillage(benchmark::State& state) {
-  Village village;
-  if (!village.ready()) {
+  Village* v = village();
+  if (!v) {
     state.SkipWithError("no player, world or quest log: run in a built tree (media made)");
     return;
   }
-  // Two seconds first: the creatures about their business, the grass around the player built.
-  for (int i = 0; i < 120; ++i) village.game.frame(village.loop, village.hooks);
-  auto grassBuilds = [&village] {
+  auto grassBuilds = [v] {
     std::size_t n = 0;
-    for (const std::string& line : village.engine->logLines.lines) n += line.rfind("Grass: ", 0) == 0 ? 1 : 0;
+    for (const std::string& line : v->engine->logLines.lines) n += line.rfind("Grass: ", 0) == 0 ? 1 : 0;
     return n;
   };
   const std::size_t grassBefore = grassBuilds();
   std::vector<double> frames;
   frames.reserve(static_cast<std::size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto began = std::chrono::steady_clock::now();
-    village.game.frame(village.loop, village.hooks);
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
-  }
+  for (auto _ : state) frames.push_back(frameMilliseconds(*v));
   double sum = 0;
   for (double f : frames) sum += f;
   const double worst = *std::max_element(frames.begin(), frames.end());
@@ -159,14 +174,29 @@ void GameFrameInTheVillage(benchmark::State& state) {
   state.counters["worst_of_frame"] = worst / FrameMilliseconds;
   std::size_t creatures = 0;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) creatures += village.world->level(i, j)->figures.size();
+    for (int j = 0; j < 3; ++j) creatures += v->world->level(i, j)->figures.size();
   state.counters["creatures"] = static_cast<double>(creatures);
   state.counters["grassBuilds"] = static_cast<double>(grassBuilds() - grassBefore);
-  state.counters["grassBuildsBefore"] = static_cast<double>(grassBefore);
-  const Ogre::Vector3 p = village.player->getPosition();
+  const Ogre::Vector3 p = v->player->getPosition();
   state.counters["distanceFromStart"] = p.distance(Ogre::Vector3(0, p.y, 4));
 }
 // 1800 frames: half a minute of the game, thirty rebuilds of the status bar and the quest log.
 BENCHMARK(GameFrameInTheVillage)->Unit(benchmark::kMillisecond)->Iterations(1800);
+
+// The same half minute walked on as one iteration whose time is that of its worst frame, so
+// that the table holds the worst beside the mean.
+void GameFrameWorstInTheVillage(benchmark::State& state) {
+  Village* v = village();
+  if (!v) {
+    state.SkipWithError("no player, world or quest log: run in a built tree (media made)");
+    return;
+  }
+  for (auto _ : state) {
+    double worst = 0;
+    for (int i = 0; i < 1800; ++i) worst = std::max(worst, frameMilliseconds(*v));
+    state.SetIterationTime(worst / 1000);
+  }
+}
+BENCHMARK(GameFrameWorstInTheVillage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Base/UserInputManager.h"
 #include "goals/Goals.h"
 #include "support/HeadlessEngine.h"
+#include "support/PlayerForTheRoad.h"
 
 namespace fs = std::filesystem;
 using namespace kelvanor;
@@ -33,11 +34,7 @@ struct Village {
     framework->createModel(ground, "1000_1000_Boden", "Boden_1000_1000.mesh", 0, 0, 0, 1, 1, 1,
                            0, 0, 0, true, 0, 0, 0, 0);
 
-    Player_Init start;
-    start.services = &game.playerServices;
-    start.Groesse = 0.5f;
-    start.backpackWidth = start.backpackHeight = 8;
-    player = std::make_unique<Player>(start);
+    player = test::playerFromTheGamesFile(&game.playerServices);
     game.player = player.get();
     game.inputManager = &input;
     input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));

@@ -8,9 +8,11 @@
 
 namespace kelvanor::test {
 
-// As the game starts it: size 0.5 (the file's replaces it), a backpack of 8 x 8.
-inline std::unique_ptr<Player> playerFromTheGamesFile() {
+// As the game starts it: size 0.5 (the file's replaces it), a backpack of 8 x 8; with the
+// game's services it also gets its model, camera and bindings.
+inline std::unique_ptr<Player> playerFromTheGamesFile(PlayerServices* services = nullptr) {
   Player_Init start;
+  start.services = services;
   start.Groesse = 0.5f;
   start.backpackWidth = 8;
   start.backpackHeight = 8;
