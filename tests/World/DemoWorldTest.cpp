@@ -319,8 +319,8 @@ TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
   EXPECT_LT(west.position.x, 80.0f);
 }
 
-// The hunter by the start sends the player to a bear in the forest north-east of the village:
-// the way a player takes there (north past the long house, east of the rock at the border,
+// The hunter by the start sends the player to a bear in the forest south-east of the village:
+// the way a player takes there (south past the long house, east of the rock at the border,
 // along the forest's edge) and back is free to walk, in world coordinates.
 TEST_F(DemoSectors, TheWayToTheHuntersBearCanBeWalkedThereAndBack) {
   WorldManager world(engine().game.creatureServices());

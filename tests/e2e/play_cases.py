@@ -23,7 +23,7 @@ from script_cases import arne_at_the_tower
 # world coordinates (the start sector's centre is 0, 0; a sector is 200 on a side).
 HUNTER = (-5.0, 13.0)
 BEAR = (135.0, 135.0)
-# North past the long house, east of the rock at the border, then along the forest's edge to
+# South past the long house, east of the rock at the border, then along the forest's edge to
 # a place some way before the bear's patch, within sight of it; and the same way back.
 WAY_OUT = [(6.0, 60.0), (20.0, 100.0), (40.0, 125.0), (125.0, 134.0)]
 WAY_BACK = [(40.0, 125.0), (20.0, 100.0), (6.0, 60.0), (-4.9, 13.9)]
@@ -297,7 +297,7 @@ def playthrough():
 
         phase("sword worn")
         # Over the meadow into the forest, where the bear is.
-        player.run_along(WAY_OUT[:2], "the meadow north of the village")
+        player.run_along(WAY_OUT[:2], "the meadow south of the village")
         game.screenshot("meadow")
         player.run_along(WAY_OUT[2:], "the forest's edge")
         phase("in the forest")

@@ -106,7 +106,7 @@ CASTLE_LIGHTS = [(-6, 4), (6, 4), (0, -22)]
 # rectangle x1 z1 x2 z2, extra items or None to keep the creature file's loot, [] for none).
 # Chests: (x, z, yaw, money, items); money other than 0 makes a merchant's stock.
 HUNTER = (-5, 13)
-# The bear of the hunter's quest, in the forest north-east of the village (sector 1001,1001).
+# The bear of the hunter's quest, in the forest south-east of the village (sector 1001,1001).
 BEAR = (-65, -65)
 
 PEOPLE = {
