@@ -30,7 +30,8 @@ void Figur::gotoWaypoint(Waypoint waypoint) {
   accessGame(false, [&](ScriptWorld& game) {
     kelvanor::Figur* f = inGame(game, figur);
     if (f)
-      f->setMoveTarget(static_cast<float>(waypoint.getPosX()), static_cast<float>(waypoint.getPosZ()));
+      f->setMoveTarget(scriptCoordinate(waypoint.getPosX(), f->position.x),
+                       scriptCoordinate(waypoint.getPosZ(), f->position.z));
     return true;
   });
 }
@@ -54,17 +55,20 @@ void Figur::teleportToWaypoint(Waypoint waypoint) {
   accessGame(false, [&](ScriptWorld& game) {
     kelvanor::Figur* f = inGame(game, figur);
     if (f)
-      teleportFigur(game, *f, static_cast<float>(waypoint.getPosX()),
-                    waypoint.hasY() ? static_cast<float>(waypoint.getPosY()) : 0.0f,
-                    static_cast<float>(waypoint.getPosZ()));
+      teleportFigur(game, *f, waypoint.getPosX(), waypoint.hasY() ? waypoint.getPosY() : 0.0,
+                    waypoint.getPosZ());
     return true;
   });
 }
 
-void teleportFigur(ScriptWorld& game, kelvanor::Figur& figur, float x, float y, float z) {
+void teleportFigur(ScriptWorld& game, kelvanor::Figur& figur, double toX, double toY, double toZ) {
   Ogre::SceneNode* node = figur.node();
   if (node) figur.position = node->getPosition();
   const Ogre::Vector3 old = figur.position;
+  // A y that is no number counts as not given.
+  const float x = scriptCoordinate(toX, old.x);
+  const float y = scriptCoordinate(toY, 0);
+  const float z = scriptCoordinate(toZ, old.z);
   const float start = y != 0 ? y + RayAbove : old.y + RayAbove;
   float height = old.y;
   float down = game.groundBelow(Ogre::Vector3(x, start, z), RayLength);

@@ -39,7 +39,8 @@ class Figur {
   SCRIPTING_ARENA_OBJECT
 };
 
-// The figure teleport: the ray starts 3 above y, or above the figure's height when y is 0.
-void teleportFigur(ScriptWorld& world, kelvanor::Figur& figur, float x, float y, float z);
+// The figure teleport: the ray starts 3 above y, or above the figure's height when y is 0. A
+// coordinate that is no number keeps the figure's own (a y: as if not given).
+void teleportFigur(ScriptWorld& world, kelvanor::Figur& figur, double x, double y, double z);
 
 }  // namespace Scripting

@@ -64,9 +64,10 @@ void Player::teleportToWaypoint(Waypoint waypoint) {
   accessGame(false, [&](ScriptWorld& game) {
     kelvanor::Player* p = inGame(game, player);
     if (!p) return false;
-    const float y = waypoint.hasY() ? static_cast<float>(waypoint.getPosY()) : p->getPosition().y;
-    p->setPosition(Ogre::Vector3(static_cast<float>(waypoint.getPosX()), y,
-                                 static_cast<float>(waypoint.getPosZ())));
+    const Ogre::Vector3 here = p->getPosition();
+    const float y = waypoint.hasY() ? scriptCoordinate(waypoint.getPosY(), here.y) : here.y;
+    p->setPosition(Ogre::Vector3(scriptCoordinate(waypoint.getPosX(), here.x), y,
+                                 scriptCoordinate(waypoint.getPosZ(), here.z)));
     return true;
   });
 }

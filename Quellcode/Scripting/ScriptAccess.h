@@ -3,8 +3,10 @@
 // not at all once the script is stopped or the game shuts down, and never letting a C++
 // exception run into Lua's C frames.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <mutex>
 
 #include "Base/ScriptShared.h"
@@ -45,5 +47,13 @@ Result accessGame(Result without, Body&& body) {
 // A number from a script as a whole number: truncated toward zero, NaN 0, beyond the range its
 // nearest end.
 inline int32_t scriptInteger(double value) { return kelvanor::platform::truncateToInt32(value); }
+
+// A coordinate from a script as a 32-bit real. One that is no number, infinite or beyond a
+// 32-bit real gives `own`, the mover's own value in that axis: the engine aborts on a node at NaN.
+inline float scriptCoordinate(double value, float own) {
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()
+             ? static_cast<float>(value)
+             : own;
+}
 
 }  // namespace Scripting

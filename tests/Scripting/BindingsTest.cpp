@@ -339,6 +339,41 @@ TEST_F(CoreBindings, FigureTeleportStandsOnTheGroundBelowTheTarget) {
   }
 }
 
+// A coordinate that is no number (0/0, an infinity, beyond a 32-bit real) keeps the player's or
+// the figure's own in that axis: the engine aborts on a node at NaN.
+TEST_F(CoreBindings, ACoordinateThatIsNoNumberKeepsTheOwnOne) {
+  const Ogre::Vector3 at(5, 2, 7);
+  struct Case {
+    const char* waypoint;
+    Ogre::Vector3 player, figur;  // where the teleports put them (the ground lies at 0)
+  };
+  const Case cases[] = {
+      {"0/0, 30", {5, 2, 30}, {5, 0, 30}},
+      {"20, 1/0", {20, 2, 7}, {20, 0, 7}},
+      {"-1/0, 0/0, 1e300", {5, 2, 7}, {5, 0, 7}},
+      {"20, 0/0, 30", {20, 2, 30}, {20, 0, 30}},
+      {"20, 1e300, 30", {20, 2, 30}, {20, 0, 30}},
+  };
+  LuaSnippets lua;
+  for (const Case& c : cases) {
+    game().thePlayer->at = at;
+    kelvanor::Figur* f = game().addFigur(L"Lene", at);
+    const std::string w = std::string("Scripting.Waypoint(") + c.waypoint + ")";
+    ASSERT_EQ(runMain(lua, "core:getPlayer():teleportToWaypoint(" + w + ")"
+                           "core:getFigur('Lene'):teleportToWaypoint(" + w + ")"),
+              "")
+        << c.waypoint;
+    EXPECT_EQ(game().thePlayer->at, c.player) << c.waypoint;
+    EXPECT_EQ(f->position, c.figur) << c.waypoint;
+    f->position = at;
+    ASSERT_EQ(runMain(lua, "core:getFigur('Lene'):gotoWaypoint(" + w + ")"), "") << c.waypoint;
+    EXPECT_EQ(f->moveTarget.x, c.figur.x) << c.waypoint;
+    EXPECT_EQ(f->moveTarget.z, c.figur.z) << c.waypoint;
+    EXPECT_TRUE(std::isfinite(f->targetDistance)) << c.waypoint;
+    game().removeFigur(f);
+  }
+}
+
 TEST_F(CoreBindings, AFigureThatLeftTheGameActsAsNone) {
   kelvanor::Figur* gone = game().addFigur(L"Bruno", Ogre::Vector3(3, 4, 5));
   kelvanor::Quest* quest = game().addQuest(3, L"Q", 3, 1);
