@@ -36,12 +36,7 @@ def check_logbuch_made_anew(game):
 
 
 def started(game, sound=True):
-    game.start(sound=sound)
-    game.accept_dialog()
-    game.wait_for_window("Kelvanor")
-    game.wait_for_engine_log("Start main loop...")
-    game.wait_for_picture()
-    time.sleep(2)  # a few frames
+    game.start_playing(sound=sound)
 
 
 def normal_run():
@@ -149,16 +144,14 @@ def save_and_load():
     folder = mirror_game_dir(ARTEFACTS / "save_and_load-game", private=["Save"])
     with GameSession("save_and_load", game_dir=folder) as game:
         started(game)
-        game.key("F2")
-        game.wait_for_console("Spielstand wurde gespeichert!", timeout=20)
+        game.quick_save()
         quests = (folder / "Save" / "Quests.XML").read_bytes()
         fail_unless(quests.startswith(b"<Quests>\r\n<Quests>\r\n<Element>\r\n<value ID=\"1\" "),
                     "Save/Quests.XML does not hold the quest list: %r" % quests[:80])
         listed = (SOURCE / "tools/media/utf16/XML/Quests/quests.xml").read_text().count("<quest ")
         fail_unless(quests.count(b"<Element>") == listed, "not the %d quests of the quest list" % listed)
         fail_unless("B\xe4r".encode("cp1252") in quests, "the umlaut is not one byte")
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=20)
+        game.quick_load(timeout=20)
 
         shutil.rmtree(folder / "Save")
         game.key("F2")
@@ -247,10 +240,7 @@ def saved_player(folder):
 
 def save_now(game, folder):
     """F2, and the saved player once the game said so."""
-    before = game.console_lines().count("Spielstand wurde gespeichert!")
-    game.key("F2")
-    wait_until(lambda: game.console_lines().count("Spielstand wurde gespeichert!") > before, 20,
-               "'Spielstand wurde gespeichert!'")
+    game.quick_save()
     return saved_player(folder)
 
 
@@ -303,8 +293,7 @@ def player_walks():
         away = save_now(game, folder)
         fail_unless(distance(away, turned) > 2, "S did not walk the player back")
         (folder / "Save" / "Spieler.XML").write_bytes(kept)
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=20)
+        game.quick_load(timeout=20)
         time.sleep(2)  # down onto the ground
         back = save_now(game, folder)
         fail_unless(math.dist(position(back)[::2], position(turned)[::2]) < 0.2,
@@ -334,8 +323,7 @@ def player_crosses():
         save_now(game, folder)
         # Ten units before the northern border, a little west of a rock beyond it.
         place_saved_player(folder, -8, 20, 100)
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        game.quick_load(timeout=30)
         time.sleep(3)  # down onto the ground
         before = save_now(game, folder)
         fail_unless(before["SektorZ"] == "1000.000000" and 95 < position(before)[2] < 105,
@@ -357,8 +345,7 @@ def player_crosses():
 
         (folder / "Save" / "Spieler.XML").write_bytes(kept)
         loads = len(sectors_loaded(game.console_lines(), (1000, 1000)))
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        game.quick_load(timeout=30)
         fail_unless(len(sectors_loaded(game.console_lines(), (1000, 1000))) == loads + 9,
                     "F3 did not load the nine sectors around the saved one")
         time.sleep(2)

@@ -23,12 +23,7 @@ QUIET = ["Data/SFX/Musik/main_theme.mp3", "Data/SFX/Musik/Holzfaellerdorf.ogg"]
 
 
 def started(game, folder, sound_file):
-    game.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(sound_file)})
-    game.accept_dialog()
-    game.wait_for_window("Kelvanor")
-    game.wait_for_engine_log("Start main loop...")
-    game.wait_for_picture()
-    time.sleep(2)
+    game.start_playing(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": str(sound_file)})
 
 
 def attributes(text):
@@ -37,10 +32,7 @@ def attributes(text):
 
 def saved(game, folder):
     """F2; then the saved player's values, its backpack and the saved quests by id."""
-    before = game.console_lines().count("Spielstand wurde gespeichert!")
-    game.key("F2")
-    wait_until(lambda: game.console_lines().count("Spielstand wurde gespeichert!") > before, 20,
-               "'Spielstand wurde gespeichert!'")
+    game.quick_save()
     player_text = (folder / "Save" / "Spieler.XML").read_bytes().decode("cp1252")
     player = attributes(player_text[:player_text.index(">")])
     listed = re.search(r"<Itemliste>(.*?)</Itemliste>", player_text, re.S)
@@ -61,10 +53,7 @@ def place(game, folder, x, z, heading):
     for key, value in (("PositionX", x), ("PositionY", 20.0), ("PositionZ", z), ("Kurs", heading)):
         text = re.sub(rb'%s="[^"]*"' % key.encode(), b'%s="%f"' % (key.encode(), value), text, count=1)
     path.write_bytes(text)
-    before = game.console_lines().count("Spielstand wurde geladen!")
-    game.key("F3")
-    wait_until(lambda: game.console_lines().count("Spielstand wurde geladen!") > before, 30,
-               "'Spielstand wurde geladen!'")
+    game.quick_load()
     time.sleep(3)  # down onto the ground
 
 

@@ -64,8 +64,7 @@ def place_player(folder, sector, local, lift=2.0):
 def go_to(game, folder, sector, local):
     save_now(game, folder)
     place_player(folder, sector, local)
-    game.key("F3")
-    game.wait_for_console("Spielstand wurde geladen!", timeout=60)
+    game.quick_load(timeout=60)
     time.sleep(4)  # down onto the ground, a few frames
 
 

@@ -60,12 +60,7 @@ def edit_save(folder, gold=None, backpack=(), worn=None, position=None):
 
 
 def load_save(game):
-    before = game.console_lines().count("Spielstand wurde geladen!")
-    game.key("F3")
-    deadline = time.monotonic() + 30
-    while game.console_lines().count("Spielstand wurde geladen!") <= before:
-        fail_unless(time.monotonic() < deadline, "F3 did not load the edited save")
-        time.sleep(0.2)
+    game.quick_load()
     time.sleep(3)  # down onto the ground
 
 

@@ -5,10 +5,9 @@ Use from a test case (see cases.py):
     from kvgame import GameSession, fail_unless
 
     with GameSession("my_case") as game:          # own Xvfb display, artefacts in build tree
-        game.start(sound=True)                     # build/bin/Kelvanor in game/, Mesa software GL
-        game.accept_dialog()                       # clicks Accept in "Rendering Settings"
-        game.wait_for_window()                     # the window "Kelvanor" is up
-        game.wait_for_engine_log("Start main loop...")
+        game.start_playing()                       # build/bin/Kelvanor in game/, Mesa software GL;
+                                                   # Accept in "Rendering Settings", first picture
+        game.quick_save(); game.quick_load()       # F2, F3, each until the game says it did
         shot = game.screenshot("first")            # PNG kept as an artefact; shot.stddev() …
         game.key("t")                              # xdotool key names: t, Escape, F2, shift+w …
         game.hold_key("w", 1.5)
@@ -42,6 +41,10 @@ DIALOG_TITLE = "Rendering Settings"
 # Inside the 500 × 380 dialog; Return does not press them.
 ACCEPT_AT = (446, 353)
 CANCEL_AT = (376, 353)
+
+# What the game prints after F2 and F3.
+SAVED = "Spielstand wurde gespeichert!"
+LOADED = "Spielstand wurde geladen!"
 
 # The files the game writes into its working directory.
 GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log", "MyGUI.log")
@@ -301,6 +304,16 @@ class GameSession:
             stdin=subprocess.DEVNULL, stdout=open(self.console_path, "wb"),
             stderr=open(self.errors_path, "wb"), start_new_session=True)
 
+    def start_playing(self, sound=True, env=None):
+        """Starts the game as a person does: Accept in the configuration dialog, then waits for the
+        first drawn picture and a few frames more (the status bar is built by then)."""
+        self.start(sound=sound, env=env)
+        self.accept_dialog()
+        self.wait_for_window("Kelvanor")
+        self.wait_for_engine_log("Start main loop...")
+        self.wait_for_picture()
+        time.sleep(2)
+
     def running(self):
         return self.process is not None and self.process.poll() is None
 
@@ -444,6 +457,27 @@ class GameSession:
             fail_unless(self.running(), "the game ended without printing '%s'" % text)
             return False
         return wait_until(seen, timeout, "console line '%s'" % text)
+
+    def wait_for_new_console(self, text, before, timeout=60):
+        """Waits until the console holds the line more often than `before` times."""
+        def seen():
+            if self.console_lines().count(text) > before:
+                return True
+            fail_unless(self.running(), "the game ended without printing '%s'" % text)
+            return False
+        return wait_until(seen, timeout, "console line '%s'" % text)
+
+    def quick_save(self, timeout=20):
+        """F2, until the game says it saved (this time, not an earlier save)."""
+        before = self.console_lines().count(SAVED)
+        self.key("F2")
+        self.wait_for_new_console(SAVED, before, timeout)
+
+    def quick_load(self, timeout=30):
+        """F3, until the game says it loaded (this time, not an earlier load)."""
+        before = self.console_lines().count(LOADED)
+        self.key("F3")
+        self.wait_for_new_console(LOADED, before, timeout)
 
     def game_file(self, name):
         path = self.game_dir / name

@@ -33,8 +33,6 @@ DEGREES_PER_COUNT = 0.3
 QUEST = 1  # "Der Bär im Wald"
 PELT = "Baerenfell.txt"
 SWORD = "Kurzschwert.txt"
-SAVED = "Spielstand wurde gespeichert!"
-LOADED = "Spielstand wurde geladen!"
 
 
 def attributes(text):
@@ -83,9 +81,7 @@ class Player:
         self.speed = {"w": 4.0, "shift+w": 7.0}  # metres a second held, refined as it goes
 
     def save(self):
-        before = self.game.console_lines().count(SAVED)
-        self.game.key("F2")
-        wait_until(lambda: self.game.console_lines().count(SAVED) > before, 30, "'%s'" % SAVED)
+        self.game.quick_save(timeout=30)
         return Save(self.folder)
 
     def turn_to(self, heading):
@@ -171,13 +167,8 @@ def level_view(game):
 
 
 def start_game(game):
-    game.start()
-    game.accept_dialog()
-    game.wait_for_window("Kelvanor")
-    game.wait_for_engine_log("Start main loop...")
-    game.wait_for_picture()
+    game.start_playing()
     game.wait_for_console("Spiel gestartet.")
-    time.sleep(2)  # the status bar built
 
 
 def talk(game, label):
@@ -332,9 +323,7 @@ def playthrough():
         first_console = game.console_path.with_name("console-first-run.txt")
         game.console_path.replace(first_console)
         start_game(game)
-        before = game.console_lines().count(LOADED)
-        game.key("F3")
-        wait_until(lambda: game.console_lines().count(LOADED) > before, 30, "'%s'" % LOADED)
+        game.quick_load()
         time.sleep(3)  # down onto the ground
         game.screenshot("loaded")
         loaded = player.save()

@@ -67,12 +67,7 @@ def mygui_problems(game):
 
 
 def started(game):
-    game.start()
-    game.accept_dialog()
-    game.wait_for_window("Kelvanor")
-    game.wait_for_engine_log("Start main loop...")
-    game.wait_for_picture()
-    time.sleep(2)  # a few frames, and the status bar built
+    game.start_playing()
 
 
 def toggle(game, key, line, label):
@@ -218,15 +213,13 @@ def quest_log_after_load():
                              edits={"ogre.cfg": lambda text: SMALL_VIEW_CONFIGURATION})
     with GameSession("quest_log_after_load", width=1024, height=768, game_dir=folder) as game:
         started(game)
-        game.key("F2")
-        game.wait_for_console("Spielstand wurde gespeichert!", 20)
+        game.quick_save()
         set_quest_statuses(folder / "Save" / "Quests.XML",
                            {1: (3, 0), 2: (0, 0), 5: (4, 0), 8: (1, 0), 11: (3, 2)})
         shown = toggle(game, "q", "quest log doesn't exist!", "quests-demo")
         view = View(shown.width, shown.height)
         expect_quest_rows(shown, view, DEMO_OPEN_QUESTS)
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", 20)
+        game.quick_load(timeout=20)
         time.sleep(1.5)  # the next rebuild
         loaded = game.screenshot("quests-loaded")
         window = view.centred_box()

@@ -63,8 +63,7 @@ def scripts_village():
         # A closer look: loaded west of the tower (the village comes anew, and so does Arne's walk).
         save_now(game, folder)
         place_saved_player(folder, 36, 20, 3)
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        game.quick_load(timeout=30)
         loaded = len(game.console_lines())
         wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded - 2:]), 60,
                    "Arne at the tower again")
@@ -100,8 +99,7 @@ def script_stopped_by_crossing():
         # Ten units before the northern border; loading puts the player there and the village
         # in place again, whose arrival script then runs once more.
         place_saved_player(folder, -8, 20, 100)
-        game.key("F3")
-        game.wait_for_console("Spielstand wurde geladen!", timeout=30)
+        game.quick_load(timeout=30)
         loaded = game.console_lines().index("Spielstand wurde geladen!")
         wait_until(lambda: ARRIVAL in game.console_lines()[loaded - 2:], 30, "the arrival script again")
         wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded:]), 60,
