@@ -98,6 +98,25 @@ int candidateBlades(float density, const Bounds& page) {
   return static_cast<int>(std::lround(wanted));
 }
 
+std::vector<int> layerCandidates(const PageGrid& grid, float density, const DensityMap& map,
+                                 const Bounds& mapBounds, long long* wanted) {
+  std::vector<int> candidates(static_cast<std::size_t>(grid.count()), 0);
+  long long total = 0;
+  for (int row = 0; row < grid.rows; ++row)
+    for (int column = 0; column < grid.columns; ++column) {
+      const Bounds page = grid.page(column, row);
+      // Pages the map leaves bare cost no draws.
+      if (!map.empty() && !(map.highest(mapBounds, page) > 0)) continue;
+      int& n = candidates[static_cast<std::size_t>(row) * grid.columns + column];
+      n = candidateBlades(density, page);
+      total += n;
+    }
+  if (wanted) *wanted = total;
+  if (total > MaxBladesPerLayer)
+    for (int& n : candidates) n = static_cast<int>(static_cast<long long>(n) * MaxBladesPerLayer / total);
+  return candidates;
+}
+
 uint32_t pageSeed(uint32_t layerSeed, int column, int row) {
   // A small integer hash: neighbouring pages get unrelated streams.
   uint32_t h = layerSeed * 0x9E3779B1u;

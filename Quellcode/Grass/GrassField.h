@@ -43,9 +43,10 @@ class DensityMap {
 
 // The pages over an area: columns along x, rows along z, each pageSize square; the last column
 // and row are cut at the area's edge. No pages for a page size ≤ 0 or an empty area; a page
-// size so small that a side would take more than MaxPagesPerSide is raised to fit them.
+// size so small that a side would take more than MaxPagesPerSide is raised to fit them. Each
+// shown page is one draw and one visibility test per frame: their number stays small.
 struct PageGrid {
-  static constexpr int MaxPagesPerSide = 128;
+  static constexpr int MaxPagesPerSide = 32;
   Bounds area;
   float pageSize = 0;
   int columns = 0, rows = 0;
@@ -63,6 +64,17 @@ constexpr int MaxBladesPerPage = 65535 / CornersPerBlade;
 // MaxBladesPerPage; none for a density ≤ 0. Each is then kept with the map's density at its
 // place, so a page holds density × area × map value blades on average.
 int candidateBlades(float density, const Bounds& page);
+
+// A layer tries at most this many blades over all its pages, whatever its density and page
+// size ask: each costs a height ray, and each kept one eight corners (at most 16 MB of them).
+constexpr int MaxBladesPerLayer = 65536;
+
+// The blades each page of the grid tries, row by row: candidateBlades, and none where the map
+// leaves the page bare (without a map none is bare). When together they come to more than
+// MaxBladesPerLayer, every page's share is cut in the same proportion, so that the layer stays
+// within it and its grass thins evenly. `wanted` receives what they came to before the cut.
+std::vector<int> layerCandidates(const PageGrid& grid, float density, const DensityMap& map,
+                                 const Bounds& mapBounds, long long* wanted = nullptr);
 
 struct BladeSizes {
   float minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;

@@ -142,6 +142,13 @@ bool GrassLayer::setDensityMap(const std::string& file, const std::string& group
   return !mapFailed_;
 }
 
+long long GrassLayer::wantedBlades(const Bounds& area) const {
+  if (mapFailed_) return 0;
+  long long wanted = 0;
+  layerCandidates(pageGrid(area, owner_.pageSize_), settings_.density, map_, settings_.mapBounds, &wanted);
+  return wanted;
+}
+
 void GrassLayer::updateProgram(const Ogre::Vector3& camera, const Ogre::ColourValue& light, float range,
                                double seconds) {
   if (!programmed_) return;
@@ -254,8 +261,14 @@ void GrassPages::build(const Bounds& area) {
   const PageGrid grid = pageGrid(area, pageSize_);
   if (grid.count() == 0) return;
   ++builds_;
+  // Each layer's blades page by page, within the layer's bound.
+  std::vector<std::vector<int>> candidates;
+  for (const std::unique_ptr<GrassLayer>& layer : layers_)
+    candidates.push_back(layer->mapFailed_ ? std::vector<int>(static_cast<std::size_t>(grid.count()), 0)
+                                           : layerCandidates(grid, layer->settings_.density, layer->map_,
+                                                             layer->settings_.mapBounds));
   for (int row = 0; row < grid.rows; ++row)
-    for (int column = 0; column < grid.columns; ++column) buildPage(grid, column, row);
+    for (int column = 0; column < grid.columns; ++column) buildPage(grid, column, row, candidates);
   logBuild();
   placeShown();
 }
@@ -276,21 +289,19 @@ void GrassPages::logBuild() const {
   Ogre::LogManager::getSingleton().logMessage(line.str());
 }
 
-void GrassPages::buildPage(const PageGrid& grid, int column, int row) {
+void GrassPages::buildPage(const PageGrid& grid, int column, int row,
+                           const std::vector<std::vector<int>>& candidates) {
   const Bounds bounds = grid.page(column, row);
   Page page;
   page.bounds = bounds;
   for (const std::unique_ptr<GrassLayer>& layer : layers_) {
     const LayerSettings& s = layer->settings_;
-    if (layer->mapFailed_) continue;
-    // Pages the map leaves bare cost no draws.
-    if (!layer->map_.empty() && !(layer->map_.highest(s.mapBounds, bounds) > 0)) continue;
-    const int candidates = candidateBlades(s.density, bounds);
-    if (candidates == 0) continue;
+    const int tries = candidates[layer->index_][static_cast<std::size_t>(row) * grid.columns + column];
+    if (tries == 0) continue;
     // Page places count from the grid's corner in whole pages, so that the same area gives
     // the same seeds.
     const uint32_t seed = pageSeed(seed_ + static_cast<uint32_t>(layer->index_) * 7919u, column, row);
-    std::vector<Blade> blades = pageBlades(bounds, candidates, layer->map_, s.mapBounds, s.sizes, seed, height_);
+    std::vector<Blade> blades = pageBlades(bounds, tries, layer->map_, s.mapBounds, s.sizes, seed, height_);
     if (blades.empty()) continue;
     if (!page.node) page.node = root_->createChildSceneNode();
     const std::size_t count = blades.size();

@@ -68,6 +68,10 @@ class GrassLayer {
   // this layer, when it cannot be read.
   bool setDensityMap(const std::string& file, const std::string& group = "General");
 
+  // The blades its pages over the area would try before the layer's bound cuts them
+  // (MaxBladesPerLayer); 0 for a layer that grows nothing.
+  long long wantedBlades(const Bounds& area) const;
+
   const LayerSettings& settings() const { return settings_; }
   const DensityMap& densityMap() const { return map_; }
   // The material the pages draw with: a copy of the layer's with the sway and fade program,
@@ -129,7 +133,7 @@ class GrassPages {
   void clearPages();
   void build(const Bounds& area);
   void logBuild() const;
-  void buildPage(const PageGrid& grid, int column, int row);
+  void buildPage(const PageGrid& grid, int column, int row, const std::vector<std::vector<int>>& candidates);
   void placeShown();
   Ogre::ColourValue groundLight() const;
   // Indices of at least this many blades, shared by every page (their pattern is the same).

@@ -118,9 +118,16 @@ void Level::make(const sector::Aggregation2DRecord& r, int32_t line) {
     layer->setSwayDistribution(r.swayDistribution);
     layer->setDensity(r.density);
     layer->setFadeTechnique(fadeOf(r));
-    layer->setMapBounds({-GrassBounds, -GrassBounds, GrassBounds, GrassBounds});
+    const grass::Bounds area{-GrassBounds, -GrassBounds, GrassBounds, GrassBounds};
+    layer->setMapBounds(area);
     if (!layer->setDensityMap(r.densityMap))
       reportRecord(line, "the density map '" + r.densityMap + "' could not be read: no grass");
+    // A tiny page size or a huge density would ask for endless work and memory: the layer
+    // thins its grass to its bound.
+    const long long wanted = layer->wantedBlades(area);
+    if (wanted > grass::MaxBladesPerLayer)
+      reportRecord(line, "the grass asks for " + std::to_string(wanted) + " blades, more than the " +
+                             std::to_string(grass::MaxBladesPerLayer) + " of a layer: it is thinned to them");
   } else {
     reportRecord(line, "the grass material '" + r.material + "' does not exist: no grass");
   }

@@ -4,6 +4,8 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -177,6 +179,68 @@ TEST_F(GrassEngine, APageStaysWithinSixteenBitIndicesAtAnyDensity) {
   };
   visit(scene->getRootSceneNode());
   EXPECT_EQ(parts, 4u);
+}
+
+// Whatever page size and density a layer asks for, it tries at most MaxBladesPerLayer blades
+// (one height ray each), keeps at most that many with eight corners each, on at most
+// 32 × 32 pages, and thins evenly; what asks for less is built as it asks.
+TEST_F(GrassEngine, ALayerStaysWithinItsBoundWhateverItsPageSizeAndDensityAsk) {
+  struct Case {
+    float pageSize, density;
+    bool cut;
+  };
+  const Case cases[] = {
+      {0.01f, 1000, true},  // the smallest pages at the highest density
+      {0.01f, 1, true},
+      {20, 1000, true},     // demo pages, far too dense
+      {20, 0.05f, false},   // the demo's pages and density
+      {130, 1000, false},   // four full pages
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pageSize) + " " + std::to_string(c.density));
+    GrassLayer* layer = makePages(c.pageSize, 500, c.density);
+    std::size_t rays = 0;
+    pages->setHeightFunction([&rays](float, float) {
+      ++rays;
+      return std::optional<float>(0.0f);
+    });
+    const long long wanted = layer->wantedBlades(Area);
+    EXPECT_EQ(wanted > MaxBladesPerLayer, c.cut) << wanted;
+
+    const std::size_t memoryBefore = kelvanor::test::residentBytes();
+    const auto started = std::chrono::steady_clock::now();
+    pages->preloadGeometry(Area);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::size_t memoryAfter = kelvanor::test::residentBytes();
+
+    const std::vector<Blade> blades = pages->blades();
+    EXPECT_LE(rays, static_cast<std::size_t>(MaxBladesPerLayer));
+    EXPECT_LE(blades.size(), static_cast<std::size_t>(MaxBladesPerLayer));
+    EXPECT_LE(pages->pageCount(), 32u * 32u);
+    // Without a map every try is a blade; a cut layer comes close to the bound.
+    EXPECT_EQ(blades.size(), rays);
+    if (c.cut) EXPECT_GT(blades.size(), MaxBladesPerLayer * 9 / 10);
+    else EXPECT_EQ(static_cast<long long>(blades.size()), wanted);
+    std::size_t corners = 0;
+    std::function<void(Ogre::Node*)> visit = [&](Ogre::Node* node) {
+      for (Ogre::MovableObject* object : static_cast<Ogre::SceneNode*>(node)->getAttachedObjects())
+        if (auto* part = dynamic_cast<GrassPage*>(object)) {
+          Ogre::RenderOperation op;
+          part->getRenderOperation(op);
+          corners += op.vertexData->vertexCount;
+        }
+      for (Ogre::Node* child : node->getChildren()) visit(child);
+    };
+    visit(scene->getRootSceneNode());
+    EXPECT_EQ(corners, blades.size() * CornersPerBlade);
+    // 64 MB hold the corners, the blades and the pages several times over; the time is ample
+    // for a sanitizer build on a busy machine and far from what the unbounded layer took.
+    EXPECT_LT(memoryAfter, memoryBefore + (64u << 20)) << (memoryAfter - memoryBefore) / 1024 << " KB";
+    EXPECT_LT(seconds, 10.0);
+    // Thinned evenly: the west and the east half hold about as many blades.
+    const auto west = std::count_if(blades.begin(), blades.end(), [](const Blade& b) { return b.x < 0; });
+    EXPECT_NEAR(static_cast<double>(west) / static_cast<double>(blades.size()), 0.5, 0.05);
+  }
 }
 
 TEST_F(GrassEngine, TheBladesCornersStandOnTheirFootAndCrossAtIt) {

@@ -223,6 +223,32 @@ TEST_F(DemoSectors, MeadowsAndForestsLoadTheirGrassAndScatter) {
   EXPECT_GE(forests, 10u);
 }
 
+// The grass of each meadow as it stands when the meadow is the centre: pages and blades as they
+// were counted before a layer's work was bounded, so the bound takes nothing from the demo.
+TEST_F(DemoSectors, EachMeadowGrowsTheGrassItAlwaysHad) {
+  struct Meadow {
+    Sector sector;
+    std::size_t pages, blades;
+  };
+  const Meadow meadows[] = {
+      {{1000, 1000}, 149, 2123}, {{1001, 1000}, 169, 2418}, {{999, 1000}, 169, 2637},
+      {{1000, 999}, 169, 2494},  {{1000, 1001}, 169, 2547},
+  };
+  WorldManager world(engine().game.creatureServices());
+  for (const Meadow& m : meadows) {
+    SCOPED_TRACE(sector::sectorFileName(m.sector.x, m.sector.z));
+    ::testing::internal::CaptureStdout();
+    world.setCentre(m.sector.x, m.sector.z);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(world.level(1, 1)->grass.size(), 1u);
+    const grass::GrassPages* pages = sectorGrassPages(world.level(1, 1)->grass[0]);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(pages->isVisible());
+    EXPECT_EQ(pages->pageCount(), m.pages);
+    EXPECT_EQ(pages->blades().size(), m.blades);
+  }
+}
+
 TEST_F(DemoSectors, BothTeleportTargetsLoadWithoutFaults) {
   WorldManager world(engine().game.creatureServices());
   for (const Sector& centre : {Sector{1000, 1000}, Sector{995, 1010}}) {

@@ -9,6 +9,7 @@
 #include <OgreSceneNode.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "World/Scatter.h"
 #include "World/WorldManager.h"
 #include "support/LogEntries.h"
+#include "support/TestSupport.h"
 
 using namespace kelvanor;
 using kelvanor::test::engine;
@@ -57,8 +59,10 @@ std::string scatterRecord(int attempts, int seed, const std::string& circles = "
 
 // Page size 20, range 60, tufts 1 × 0.5 to 2 × 1, sway on, density 0.05, fading as given.
 std::string grassRecord(const std::string& material = "Kelvanor/Gras", const std::string& map = "veg_dichte.png",
-                        const std::string& fade = "1\n0\n") {
-  return "AGGREGATION2D\n" + material + "\n" + map + "\n20\n60\n1 0.5\n2 1\n1\n0.2\n1.5\n8\n0.05\n" + fade;
+                        const std::string& fade = "1\n0\n", const std::string& pageSize = "20",
+                        const std::string& density = "0.05") {
+  return "AGGREGATION2D\n" + material + "\n" + map + "\n" + pageSize + "\n60\n1 0.5\n2 1\n1\n0.2\n1.5\n8\n" +
+         density + "\n" + fade;
 }
 
 // The same turn (a quaternion and its negative are one).
@@ -237,6 +241,33 @@ TEST_F(Vegetation, AGrassRecordMakesAHiddenLayerWithItsValuesThatTheCentreShows)
   EXPECT_FALSE(pages->isVisible());
   EXPECT_EQ(pages->pageCount(), 0u);
   EXPECT_TRUE(log.entries().empty());
+}
+
+// Tiny pages at a huge density ask for millions of blades and rays; the layer grows its bound's
+// worth, quickly and in little memory, and the log book names the record's line.
+TEST_F(Vegetation, AGrassRecordThatAsksForEndlessBladesIsThinnedToTheLayersBound) {
+  Level& level = load("SZENE\nveg_ground_3.scene\n" + grassRecord("Kelvanor/Gras", "veg_dichte.png", "1\n0\n", "0.01", "1000"));
+  const auto entries = log.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].message.find("line 3: the grass asks for"), std::string::npos) << entries[0].message;
+  EXPECT_NE(entries[0].message.find("more than the 65536 of a layer"), std::string::npos) << entries[0].message;
+
+  const std::size_t memoryBefore = test::residentBytes();
+  const auto started = std::chrono::steady_clock::now();
+  level.activate();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  grass::GrassPages* pages = pagesOf(level);
+  ASSERT_NE(pages, nullptr);
+  const std::size_t blades = pages->blades().size();
+  EXPECT_LE(blades, static_cast<std::size_t>(grass::MaxBladesPerLayer));
+  // The centre sector's ground holds most of the area's grass.
+  EXPECT_GT(blades, static_cast<std::size_t>(grass::MaxBladesPerLayer) / 3);
+  EXPECT_LE(pages->pageCount(), 32u * 32u);
+  expectOnTheGround(*pages, 1.0f);
+  EXPECT_LT(test::residentBytes(), memoryBefore + (64u << 20));
+  EXPECT_LT(seconds, 10.0);
+  level.deactivate();
+  EXPECT_EQ(pages->pageCount(), 0u);
 }
 
 TEST_F(Vegetation, TheFadeLinesChooseTheTechnique) {

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the unit tests.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,9 @@ std::filesystem::path scratchFolder(const std::string& name);
 
 std::string readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// The memory the process holds right now (its resident set), in bytes.
+std::size_t residentBytes();
 
 // The source tree's folders.
 inline std::filesystem::path sourceDir() { return KELVANOR_SOURCE_DIR; }
