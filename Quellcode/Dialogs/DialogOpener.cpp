@@ -28,7 +28,7 @@ bool openDialogWith(const DialogPartner* partner, DialogServices services) {
   WindowManager& windows = WindowManager::getInstance();
   if (windows.findWindow(Dialog::WindowName) || !partner || windows.modalOpen) return false;
   auto* dialog = new Dialog(std::move(services));
-  windows.addWindow(Dialog::WindowName, dialog, true);
+  if (!windows.addWindow(Dialog::WindowName, dialog, true)) return false;
   dialog->setPartner(partner->figur);
   if (!dialog->load(partner->dialogFile)) {
     windows.closeWindow(Dialog::WindowName);

@@ -36,10 +36,13 @@ ItemWindow::~ItemWindow() {
   destroyWindowWidget(widgetName_);
   for (Gui::WidgetItemContainer* grid : containers_) delete grid;
   containers_.clear();
-  // The popup shows an item of this window; it never stays open without it.
-  WindowManager::getInstance().closeWindow(ItemInformationName);
+  // The popup shows an item of this window; it never stays open without it. One that never
+  // opened leaves the popup of the window that did alone.
+  if (opened_) {
+    WindowManager::getInstance().closeWindow(ItemInformationName);
+    popupOpen = false;
+  }
   pauseAfterClose();
-  popupOpen = false;
 }
 
 ItemWindow::Placement ItemWindow::placement(const ViewScale& view) {
@@ -83,6 +86,7 @@ Gui::WidgetItemContainer* ItemWindow::addContainer(std::string containerName, in
 }
 
 void ItemWindow::beginOpening(const char* skin) {
+  opened_ = true;
   WidgetWindow::init();
   setOwnStyle({skin, "font_DumbeldorWide.23", "", ""});
   centreMouse();

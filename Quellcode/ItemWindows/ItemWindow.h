@@ -90,6 +90,7 @@ class ItemWindow : public Gui::WidgetWindow {
  private:
   std::string widgetName_;
   std::vector<Gui::WidgetItemContainer*> containers_;  // owned, in click order
+  bool opened_ = false;  // a window the registry refused never opens
 };
 
 }  // namespace kelvanor

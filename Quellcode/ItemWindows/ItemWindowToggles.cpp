@@ -30,7 +30,7 @@ bool closedOpen(const char* windowName, const ItemWindowServices& services) {
 void toggleInventar(const ItemWindowServices& services) {
   if (closedOpen(InventarName, services) || windows().modalOpen) return;
   auto* window = new Inventar(services);
-  windows().addWindow(InventarName, window, true);
+  if (!windows().addWindow(InventarName, window, true)) return;
   window->init();
   window->open();
 }
@@ -40,7 +40,7 @@ void toggleKiste(const ItemWindowServices& services, const ItemWindowWorld& worl
   Kiste* chest = world.chestNearby ? world.chestNearby() : nullptr;
   if (!chest || windows().modalOpen) return;
   auto* window = new KisteInventar(services);
-  windows().addWindow(KisteName, window, true);
+  if (!windows().addWindow(KisteName, window, true)) return;
   window->chestItems = &chest->items;
   window->open(chest->merchant, chest->money);
   window->create();
@@ -56,7 +56,7 @@ void toggleLeiche(const ItemWindowServices& services, const ItemWindowWorld& wor
     corpse->shown = false;
     if (purge) purge();
   });
-  windows().addWindow(LeicheName, window, true);
+  if (!windows().addWindow(LeicheName, window, true)) return;  // refused and deleted: the corpse is unmarked
   window->corpseItems = &corpse->figur->backpack;
   window->init();
   window->create();

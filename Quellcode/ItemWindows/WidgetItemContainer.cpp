@@ -196,7 +196,7 @@ bool WidgetItemContainer::toggleItemInformation(Item* item) {
   }
   if (!item) return false;
   auto* popup = new kelvanor::ItemInformation();
-  windows.addWindow(kelvanor::ItemInformationName, popup, false);
+  if (!windows.addWindow(kelvanor::ItemInformationName, popup, false)) return false;
   popup->setItem(item);
   popup->create();
   return true;

@@ -12,7 +12,9 @@
 //     ~MyScreen() override { destroyWindowWidget("MyScreen"); removeCheckGui(); pauseAfterClose(); }
 //     void mouseMoved(int, int) override {}  void mouseClicked(std::string) override {}
 //   };
-//   WindowManager::getInstance().addWindow("MYSCREEN", new MyScreen(game), false)->init(); ...->create();
+//   auto* screen = new MyScreen(game);
+//   if (!WindowManager::getInstance().addWindow("MYSCREEN", screen, false)) return;  // name taken: deleted
+//   screen->init(); screen->create();
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -80,9 +80,10 @@ void WindowManager::shutdown() {
 
 Gui::WidgetWindow* WindowManager::addWindow(std::string name, Gui::WidgetWindow* window, bool modal) {
   if (!windows.emplace(name, window).second) {
-    // Every opener checks or closes the name first; a second window under it stays unregistered.
-    LOGBUCH_WARNING("Fenster " + name + " ist schon offen; das neue wird nicht registriert");
-    return window;
+    // Every opener checks or closes the name first; a second window under it is refused.
+    LOGBUCH_WARNING("Fenster " + name + " ist schon offen; das neue wird verworfen");
+    delete window;
+    return nullptr;
   }
   if (modal) {
     modalNames_.push_back(name);

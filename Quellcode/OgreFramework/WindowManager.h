@@ -40,8 +40,9 @@ class WindowManager {
   // draws with goes away. Windows still open are not closed.
   void shutdown();
 
-  // Registers the window; a name that is taken keeps its first window (the new one is not
-  // registered and changes nothing). A modal window sets modalOpen. Returns the window passed in.
+  // Takes the window and registers it; a modal window sets modalOpen. Returns the window. A
+  // name that is taken keeps its first window: the new one is deleted, and null comes back,
+  // so that no caller goes on with a window nobody owns.
   Gui::WidgetWindow* addWindow(std::string name, Gui::WidgetWindow* window, bool modal);
   Gui::WidgetWindow* findWindow(const std::string& name) const;
   // Deletes the registered window and forgets it; closing the last open modal window clears

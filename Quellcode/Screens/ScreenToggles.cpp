@@ -39,7 +39,7 @@ const PanelEntry& entry(Panel panel) {
 }
 
 void open(const char* windowName, Gui::WidgetWindow* window) {
-  WindowManager::getInstance().addWindow(windowName, window, false);
+  if (!WindowManager::getInstance().addWindow(windowName, window, false)) return;
   window->init();
   window->create();
 }

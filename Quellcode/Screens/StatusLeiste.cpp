@@ -146,7 +146,7 @@ std::vector<StatusLeiste::Line> StatusLeiste::lines(const Values& v, const ViewS
 
 void openStatusLeiste(Game& game) {
   auto* statusBar = new StatusLeiste(&game);
-  WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false);
+  if (!WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false)) return;
   statusBar->init();
   statusBar->create();
 }

@@ -53,6 +53,20 @@ class StatusBarWindow : public ::testing::Test {
   std::unique_ptr<HeadlessGui> gui_;
 };
 
+// Opened a second time, the bar stays the one it was: the second is refused and freed, and no
+// second set of handlers or widgets comes up.
+TEST_F(StatusBarWindow, OpeningItAgainKeepsTheBarThatIsOpen) {
+  StatusLeiste* bar = open(1024, 764);
+  const std::size_t texts = bar->texts.size();
+  openStatusLeiste(game_);
+  EXPECT_EQ(manager().findWindow("STATUSLEISTE"), bar);
+  EXPECT_EQ(manager().windows.size(), 1u);
+  EXPECT_NE(gui_->gui()->findWidgetT("StatusLeiste", false), nullptr) << "the refused bar took the widgets along";
+  events::eventManager->onSecond.fire();
+  EXPECT_EQ(bar->texts.size(), texts);
+  manager().closeWindow("STATUSLEISTE");
+}
+
 TEST_F(StatusBarWindow, OpensAlongTheBottomWithEveryTextAndTheFirstMessage) {
   StatusLeiste* bar = open(1024, 764);
   EXPECT_EQ(bar->name, "statusleiste");

@@ -115,13 +115,20 @@ const ModalCase kModalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ModalRule, ::testing::ValuesIn(kModalCases),
                          [](const auto& info) { return std::string(info.param.title); });
 
+// The refused window is the manager's to free: it comes back as null, so that no caller inits
+// and opens a window nobody owns.
 TEST_F(Registry, ATakenNameKeepsItsFirstWindow) {
-  auto* first = openProbe("STATUSLEISTE", "first", false);
-  auto* second = new ProbeWindow("second", nullptr);
-  EXPECT_EQ(manager().addWindow("STATUSLEISTE", second, true), second);
+  std::vector<std::string> log;
+  auto* first = openProbe("STATUSLEISTE", "first", false, &log);
+  EXPECT_EQ(manager().addWindow("STATUSLEISTE", new ProbeWindow("second", &log), true), nullptr);
+  EXPECT_EQ(ProbeWindow::live, 1) << "the refused window was not deleted";
   EXPECT_EQ(manager().findWindow("STATUSLEISTE"), first);
-  EXPECT_FALSE(manager().modalOpen) << "the unregistered window must not count as modal";
-  delete second;
+  EXPECT_EQ(manager().windows.size(), 1u);
+  EXPECT_FALSE(manager().modalOpen) << "the refused window must not count as modal";
+  // The first goes on as before.
+  log.clear();
+  tickSecond();
+  EXPECT_EQ(log, std::vector<std::string>{"first:create"});
   manager().closeWindow("STATUSLEISTE");
   EXPECT_EQ(manager().findWindow("STATUSLEISTE"), nullptr);
 }

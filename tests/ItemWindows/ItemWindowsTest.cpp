@@ -162,6 +162,23 @@ TEST_F(InventarWindow, ARightClickOpensThePopupAndTheToggleClosesBoth) {
   EXPECT_FALSE(popupOpen);
 }
 
+// A second equipment window under the taken name is refused and freed by the registry; freeing
+// it leaves the popup of the window that is open, and the popup flag, as they were.
+TEST_F(InventarWindow, ARefusedSecondWindowLeavesTheOpenOnesPopup) {
+  carried({L"Brot"});
+  Inventar& window = open();
+  click(window, at(window, "InventarBackpack", 0, 0), "right");
+  ASSERT_NE(windows().findWindow("ITEMINFORMATION"), nullptr);
+  ASSERT_TRUE(popupOpen);
+  EXPECT_EQ(windows().addWindow("INVENTAR", new Inventar(services()), true), nullptr);
+  EXPECT_EQ(windows().findWindow("INVENTAR"), &window);
+  EXPECT_NE(windows().findWindow("ITEMINFORMATION"), nullptr);
+  EXPECT_TRUE(popupOpen);
+  toggleInventar(services());
+  EXPECT_EQ(windows().findWindow("ITEMINFORMATION"), nullptr);
+  EXPECT_FALSE(popupOpen);
+}
+
 // The chest window: a row per trade, from a fresh window each time.
 class ChestWindow : public ItemWindowTest {
  protected:
