@@ -15,14 +15,14 @@ tools/install-deps.sh
 
 step "build"
 # E2E on by name: ./kelvanor.sh configures the same folder without the end-to-end tests.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_E2E=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_E2E=ON -DKELVANOR_WERROR=ON
 cmake --build build -j "$jobs"
 
 step "tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVANOR_SANITIZE=ON -DKELVANOR_E2E=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVANOR_SANITIZE=ON -DKELVANOR_E2E=OFF -DKELVANOR_WERROR=ON
 cmake --build build-asan -j "$jobs" --target unit_tests
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -33,13 +33,13 @@ tools/soak.sh 60
 
 step "script tests under ThreadSanitizer"
 # The script threads against the main loop's frame lock; each test has two minutes at most.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_TSAN=ON -DKELVANOR_E2E=OFF
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_TSAN=ON -DKELVANOR_E2E=OFF -DKELVANOR_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target test_Scripting
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^Scripting[.]' --timeout 120
 
 step "fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_FUZZ=ON
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_FUZZ=ON -DKELVANOR_WERROR=ON
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
 fuzz/run.sh build-fuzz "${KELVANOR_FUZZ_SECONDS:-30}"
 

@@ -206,9 +206,15 @@ void KelvanorDotSceneLoader::readNode(const NodeRecord& record, Ogre::SceneNode*
 
 void KelvanorDotSceneLoader::addLight(const LightRecord& r, Ogre::SceneNode* node) {
   Ogre::Light* light = nullptr;
+  Ogre::SceneNode* holder = node;
   try {
     light = sceneManager->createLight(r.name);
-    node->attachObject(light);
+    // A light placed or turned within its node hangs on a node of its own under it.
+    if (r.position || r.direction) {
+      holder = node->createChildSceneNode();
+      level.nodes.push_back(holder);
+    }
+    holder->attachObject(light);
   } catch (const Ogre::Exception& e) {
     logLine("[DotSceneLoader] Error loading a light! " + e.getDescription());
     if (light) sceneManager->destroyLight(light);
@@ -222,9 +228,9 @@ void KelvanorDotSceneLoader::addLight(const LightRecord& r, Ogre::SceneNode* nod
   }
   light->setVisible(r.visible);
   light->setCastShadows(r.castShadows);
-  // The light's own place and direction, relative to its node.
-  if (r.position) light->setPosition(toOgre(*r.position));
-  if (r.direction) light->setDirection(toOgre(*r.direction));
+  // The light's own place and direction, relative to its node; a light shines along its -Z.
+  if (r.position) holder->setPosition(toOgre(*r.position));
+  if (r.direction) holder->setDirection(toOgre(*r.direction), Ogre::Node::TS_PARENT);
   if (r.diffuse) light->setDiffuseColour(toOgre(*r.diffuse));
   if (r.specular) light->setSpecularColour(toOgre(*r.specular));
   if (r.range)

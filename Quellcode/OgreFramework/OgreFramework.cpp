@@ -200,7 +200,6 @@ bool OgreFramework::initOgre(const std::string& windowTitle, OIS::KeyListener* k
     // Scene manager and camera.
     sceneManager = root->createSceneManager("DefaultSceneManager", "SceneManager");
     camera = sceneManager->createCamera("Camera");
-    camera->setPosition(Ogre::Vector3(0, 0, 0));
     camera->setNearClipDistance(0.1f);
     // The trays draw through the overlay system; it must exist before the resource groups start.
     overlaySystem = new Ogre::OverlaySystem();

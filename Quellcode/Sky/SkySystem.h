@@ -116,7 +116,6 @@ class SkySystem : public Ogre::FrameListener {
   Ogre::ManualObject* sunDisc_ = nullptr;
   Ogre::ManualObject* moonDisc_ = nullptr;
   Ogre::ManualObject* clouds_ = nullptr;
-  bool listening_ = false;
   bool shutDown_ = false;
 };
 

@@ -91,8 +91,8 @@ TEST(OgreFramework, TheSkyIsDrawnOverTheSectorsDomeAndBehindTheScenery) {
   std::vector<std::string> parts;
   for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
     const auto* manual = static_cast<Ogre::ManualObject*>(object);
-    ASSERT_GT(manual->getNumSections(), 0u);
-    const std::string material = manual->getSection(0)->getMaterialName();
+    ASSERT_FALSE(manual->getSections().empty());
+    const std::string material = manual->getSections()[0]->getMaterialName();
     parts.push_back(material);
     EXPECT_GT(object->getRenderQueueGroup(), dome) << material;
     EXPECT_LT(object->getRenderQueueGroup(), scenery) << material;

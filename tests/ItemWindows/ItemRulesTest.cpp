@@ -68,7 +68,9 @@ TEST(GridPoints, TheCellUnderAPointIsTheCellDrawnThere) {
     const auto cell = cellAt(area, c.x, c.y);
     EXPECT_EQ(areaContains(area, c.x, c.y), c.inside) << c.x << ", " << c.y;
     ASSERT_EQ(cell.has_value(), c.inside) << c.x << ", " << c.y;
-    if (cell) EXPECT_EQ(*cell, (Cell{c.column, c.row})) << c.x << ", " << c.y;
+    if (cell) {
+      EXPECT_EQ(*cell, (Cell{c.column, c.row})) << c.x << ", " << c.y;
+    }
   }
   EXPECT_FALSE(areaContains({0, 0, 2, 2, false}, 0, 10)) << "x = 0 is never inside";
   EXPECT_FALSE(areaContains({0, 0, 2, 2, false}, 10, 0)) << "y = 0 is never inside";
@@ -96,12 +98,6 @@ TEST(WriteBack, ItemsWithoutACellStayInTheList) {
   a.gewicht = 1.5f;
   c.gewicht = 2.0f;
   EXPECT_FLOAT_EQ(weightOf({&a, &b, &c}), 3.5f);
-}
-
-std::vector<std::string> captions(const std::vector<InfoText>& rows) {
-  std::vector<std::string> out;
-  for (const InfoText& r : rows) out.push_back(r.caption);
-  return out;
 }
 
 TEST(ItemPopupRows, OnlyTheValuesAnItemHasAreShown) {

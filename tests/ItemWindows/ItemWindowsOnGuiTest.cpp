@@ -89,7 +89,9 @@ TEST_F(ItemWindowsOnGui, EveryCellIsDrawnOnceWhereItsHitTestFindsIt) {
           EXPECT_GE(corners.count(corner), 1u) << when << ": " << grid->containerName << " " << c << "," << r;
           const auto hit = grid->cellAt(corner.first + 39, corner.second + 39);
           ASSERT_TRUE(hit.has_value()) << when;
-          if (grid->placeMode == MultipleItem) EXPECT_EQ(*hit, (Cell{c, r})) << when;
+          if (grid->placeMode == MultipleItem) {
+            EXPECT_EQ(*hit, (Cell{c, r})) << when;
+          }
           EXPECT_FALSE(grid->containsPoint(area.left - 1, corner.second)) << when;
         }
     }

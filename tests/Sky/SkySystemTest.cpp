@@ -105,8 +105,8 @@ std::pair<float, float> highDomeOpacity(Ogre::SceneManager* scene) {
   float least = 1, most = 0;
   for (const auto& [name, object] : scene->getMovableObjects(Ogre::ManualObjectFactory::FACTORY_TYPE_NAME)) {
     auto* manual = static_cast<Ogre::ManualObject*>(object);
-    if (manual->getSection(0)->getMaterialName() != "KelvanorSky/Dome") continue;
-    const Ogre::VertexData* data = manual->getSection(0)->getRenderOperation()->vertexData;
+    if (manual->getSections().empty() || manual->getSections()[0]->getMaterialName() != "KelvanorSky/Dome") continue;
+    const Ogre::VertexData* data = manual->getSections()[0]->getRenderOperation()->vertexData;
     const Ogre::VertexElement* position = data->vertexDeclaration->findElementBySemantic(Ogre::VES_POSITION);
     const Ogre::VertexElement* colour = data->vertexDeclaration->findElementBySemantic(Ogre::VES_DIFFUSE);
     Ogre::HardwareVertexBufferSharedPtr buffer = data->vertexBufferBinding->getBuffer(position->getSource());

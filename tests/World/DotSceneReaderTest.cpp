@@ -36,10 +36,10 @@ TEST(DotSceneReader, BadDocumentsGiveNothing) {
 TEST(DotSceneReader, NamesKeepTheirBytesAndACutOffNameIsAnError) {
   const SceneDocument doc = readDotScene(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><scene><nodes>"
-      "<node name=\"Br\xC3\xBCcke\xE6\"/></nodes></scene>");
+      "<node name=\"Br\xC3\xBC" "cke\xE6\"/></nodes></scene>");
   ASSERT_EQ(doc.status, SceneStatus::Ok);
   ASSERT_EQ(doc.nodes.size(), 1u);
-  EXPECT_EQ(doc.nodes[0].name, "Br\xC3\xBCcke\xE6");
+  EXPECT_EQ(doc.nodes[0].name, "Br\xC3\xBC" "cke\xE6") << "a UTF-8 \"Br\xC3\xBC" "cke\" and a stray byte";
   // A text that ends inside a multi-byte element name.
   EXPECT_EQ(readDotScene("<scene><nodes><light name=\"1000\xE6\xE6\xE6\xE6" "e").status,
             SceneStatus::ParseError);

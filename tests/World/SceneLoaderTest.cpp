@@ -247,6 +247,21 @@ TEST_F(SceneLoader, ASceneLightWithoutNodeGoesWithTheScene) {
   EXPECT_EQ(level.lights[0]->getDerivedPosition(), Ogre::Vector3(1, 2, 203));
 }
 
+// A light's own place and direction count within its node's place and turn.
+TEST_F(SceneLoader, ALightsPlaceAndDirectionAreTakenWithinItsNode) {
+  load(scene("<node name='Post'><position x='0' y='3' z='7'/><rotation axisX='0' axisY='1' axisZ='0' angle='90'/>"
+             "<light name='PostLight' type='spot'><position x='1' y='0' z='0'/>"
+             "<normal x='0' y='-1' z='1'/></light></node>"));
+  ASSERT_EQ(level.lights.size(), 1u);
+  Ogre::Light* light = level.lights[0];
+  Ogre::SceneNode* post = engine().scene->getSceneNode("Post");
+  const Ogre::Quaternion turn = post->_getDerivedOrientation();
+  EXPECT_TRUE((light->getDerivedPosition() - post->_getDerivedPosition()).positionEquals(turn * Ogre::Vector3(1, 0, 0), 1e-4f))
+      << light->getDerivedPosition();
+  EXPECT_TRUE(light->getDerivedDirection().positionEquals(turn * Ogre::Vector3(0, -1, 1).normalisedCopy(), 1e-4f))
+      << light->getDerivedDirection();
+}
+
 TEST_F(SceneLoader, UnloadGivesBackGroupNodesAndTheSameSceneLoadsAgain) {
   const std::string text =
       scene("<node name='Group'><node name='Inner'><node name='Leaf'>"
