@@ -10,6 +10,7 @@
 #include "Dialogs/Dialog.h"
 #include "OgreFramework/WindowManager.h"
 #include "support/HeadlessGui.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ DialogServices quietServices(kelvanor::Lebewesen& player) {
 // the opening (answer 0 from the first node).
 Step longestPlainStep(kelvanor::Lebewesen& player) {
   Step best;
-  for (const auto& entry : fs::directory_iterator(kGame / "Dialoge")) {
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(kGame / "Dialoge", missing)) {
     const std::string file = "Dialoge/" + entry.path().filename().string();
     Dialog probe(quietServices(player));
     probe.load(file);
@@ -61,6 +63,11 @@ Step longestPlainStep(kelvanor::Lebewesen& player) {
   return best;
 }
 
+const bool goals = kelvanor::bench::goals({
+    {"DialogAnswerWithPageRebuild", "under 1 ms", nullptr, 1e-3},
+    {"DialogAnswerStepOnly", "none (the step without the rebuild)", "DialogAnswerWithPageRebuild"},
+});
+
 // The answer again and again, with the window's rebuild or without it (the step alone).
 void answerAgainAndAgain(benchmark::State& state, bool rebuild) {
   fs::current_path(kGame);
@@ -70,11 +77,19 @@ void answerAgainAndAgain(benchmark::State& state, bool rebuild) {
   kelvanor::Lebewesen player;
   player.Name = L"Jorin";
   const Step step = longestPlainStep(player);
+  if (kelvanor::bench::missingData(state, step.length == 0, "the demo dialogs in Dialoge/")) return;
   auto* dialog = new Dialog(quietServices(player));
-  kelvanor::WindowManager::getInstance().addWindow(Dialog::WindowName, dialog, true);
+  if (!kelvanor::WindowManager::getInstance().addWindow(Dialog::WindowName, dialog, true)) {
+    state.SkipWithError("a dialog was open already");
+    return;
+  }
   dialog->load(step.file);
   dialog->init();
   dialog->create();
+  if (kelvanor::bench::missingData(state, gui.problemLines(), "the GUI media")) {
+    kelvanor::WindowManager::getInstance().closeWindow(Dialog::WindowName);
+    return;
+  }
   const auto from = dialog->conversation.nodes.find(step.node);
   for (auto _ : state) {
     dialog->conversation.current = from;

@@ -149,10 +149,7 @@ const bool goals = kelvanor::bench::goals({
 // milliseconds, and both against the 16.7 ms of a frame at 60 Hz.
 void GameFrameInTheVillage(benchmark::State& state) {
   Village* v = village();
-  if (!v) {
-    state.SkipWithError("no player, world or quest log: run in a built tree (media made)");
-    return;
-  }
+  if (kelvanor::bench::missingData(state, !v, "the village: no player, world or quest log")) return;
   auto grassBuilds = [v] {
     std::size_t n = 0;
     for (const std::string& line : v->engine->logLines.lines) n += line.rfind("Grass: ", 0) == 0 ? 1 : 0;
@@ -187,10 +184,7 @@ BENCHMARK(GameFrameInTheVillage)->Unit(benchmark::kMillisecond)->Iterations(1800
 // that the table holds the worst beside the mean.
 void GameFrameWorstInTheVillage(benchmark::State& state) {
   Village* v = village();
-  if (!v) {
-    state.SkipWithError("no player, world or quest log: run in a built tree (media made)");
-    return;
-  }
+  if (kelvanor::bench::missingData(state, !v, "the village: no player, world or quest log")) return;
   for (auto _ : state) {
     double worst = 0;
     for (int i = 0; i < 1800; ++i) worst = std::max(worst, frameMilliseconds(*v));

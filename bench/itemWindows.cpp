@@ -16,6 +16,7 @@
 #include "OgreFramework/WindowManager.h"
 #include "support/HeadlessGui.h"
 #include "support/PlayerForTheRoad.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ class InGame {
   std::filesystem::path before_;
 };
 
+const bool goals = kelvanor::bench::goals({
+    {"EquipmentPickUpDropAndRebuild/whole_window", "under 2 ms", nullptr, 2e-3},
+    {"EquipmentPickUpDropAndRebuild/grids", "none (the grids a drop touches)", "EquipmentPickUpDropAndRebuild/whole_window"},
+    {"ItemPopupRebuild", "under 1 ms", nullptr, 1e-3},
+});
+
 void EquipmentPickUpDropAndRebuild(benchmark::State& state, bool wholeWindow) {
   Gui::WidgetWindow::closePauseMilliseconds = 0;
   InGame inGame;
@@ -44,6 +51,12 @@ void EquipmentPickUpDropAndRebuild(benchmark::State& state, bool wholeWindow) {
   bool popupOpen = false;
   kelvanor::toggleInventar({player.get(), &popupOpen});
   auto* window = dynamic_cast<kelvanor::Inventar*>(WindowManager::getInstance().findWindow("INVENTAR"));
+  const bool full = window && player->backpack.size() == 64;
+  if (kelvanor::bench::missingData(state, !full, "the player's file or the items of the full backpack") ||
+      kelvanor::bench::missingData(state, gui.problemLines(), "the GUI media or the item images")) {
+    kelvanor::toggleInventar({player.get(), &popupOpen});
+    return;
+  }
   const kelvanor::GridArea backpack = window->container("InventarBackpack")->area();
   const int x = backpack.left + 5, y = backpack.top + 5;
   for (auto _ : state) {
@@ -67,13 +80,18 @@ void ItemPopupRebuild(benchmark::State& state) {
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI", kGame / "Data" / "Textures"}, "core.xml",
                                   scratchLog());
   std::unique_ptr<kelvanor::Item> blade(kelvanor::loadItem("Items/Flammenklinge.txt"));
-  if (!blade) {
-    state.SkipWithError("no Items/Flammenklinge.txt");
+  if (kelvanor::bench::missingData(state, !blade, "Items/Flammenklinge.txt")) return;
+  auto* popup = new kelvanor::ItemInformation();
+  if (!WindowManager::getInstance().addWindow(kelvanor::ItemInformationName, popup, false)) {
+    state.SkipWithError("the item popup was open already");
     return;
   }
-  auto* popup = new kelvanor::ItemInformation();
-  WindowManager::getInstance().addWindow(kelvanor::ItemInformationName, popup, false);
   popup->setItem(blade.get());
+  popup->create();
+  if (kelvanor::bench::missingData(state, gui.problemLines(), "the GUI media or the item's image")) {
+    WindowManager::getInstance().closeWindow(kelvanor::ItemInformationName);
+    return;
+  }
   for (auto _ : state) {
     popup->create();
     gui.gui()->frameEvent(0.0f);

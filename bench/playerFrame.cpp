@@ -75,10 +75,7 @@ const bool goals = kelvanor::bench::goals({{"PlayerFrame", "under 50 µs", nullp
 
 void PlayerFrame(benchmark::State& state) {
   Village village;
-  if (!village.ready()) {
-    state.SkipWithError("no ground or no player: run in a built tree (media made)");
-    return;
-  }
+  if (kelvanor::bench::missingData(state, !village.ready(), "no ground or no player model")) return;
   for (int i = 0; i < 120; ++i) village.game.frame(village.loop, village.hooks);  // settle
   for (auto _ : state) village.game.frame(village.loop, village.hooks);
   const Ogre::Vector3 p = village.player->getPosition();

@@ -11,6 +11,7 @@
 #include "Screens/ScreenToggles.h"
 #include "Shell/Game.h"
 #include "support/HeadlessGui.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ using kelvanor::WindowManager;
 const std::filesystem::path kGuiMedia = std::filesystem::path(KELVANOR_GAME_DIR) / "Data" / "GUI";
 
 std::string scratchLog(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+const bool goals = kelvanor::bench::goals({
+    {"QuestLogRebuildTenRows", "under 1 ms", nullptr, 1e-3},
+    {"AttributePanelRebuild", "under 1 ms", nullptr, 1e-3},
+});
 
 void rebuild(benchmark::State& state, Panel panel) {
   Gui::WidgetWindow::closePauseMilliseconds = 0;
@@ -47,10 +53,11 @@ void rebuild(benchmark::State& state, Panel panel) {
     state.SkipWithError("the window did not open");
     return;
   }
-  for (auto _ : state) {
-    window->create();
-    gui.frame();
-  }
+  if (!kelvanor::bench::missingData(state, gui.problemLines(), "the GUI media"))
+    for (auto _ : state) {
+      window->create();
+      gui.frame();
+    }
   state.counters["texts"] = static_cast<double>(window->texts.size());
   WindowManager::getInstance().closeWindow(kelvanor::panelWindowName(panel));
   game.player = nullptr;

@@ -20,6 +20,7 @@
 #include "Scripting/ScriptAccess.h"
 #include "Scripting/ScriptHandles.h"
 #include "Scripting/ScriptWorld.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ class TimedWorld : public Scripting::ScriptWorld {
 thread_local std::vector<Clock::time_point>* TimedWorld::times = nullptr;
 
 constexpr int Frames = 120;
+
+const bool goals = kelvanor::bench::goals({
+    {"BM_ScriptsAgainstTheFrameLoop/20", "p99 under 17 ms: within one frame", nullptr, 17e-3, 0, "access_p99_ms"},
+    {"BM_ScriptsAgainstTheFrameLoop/20", "under 0.1 ms more per frame than without scripts",
+     "BM_ScriptsAgainstTheFrameLoop/0", 0, 0, "loop_lock_mean_ms", 0.1e-3},
+    {"BM_ScriptStart", "under 2 ms", nullptr, 2e-3},
+});
 
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;

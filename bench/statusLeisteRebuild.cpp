@@ -41,7 +41,7 @@ StatusLeiste* openBar(Game& game) {
 // The rebuild without a screen against one frame; the frame with a rebuild against the same
 // frame without one, rendered in the same run.
 const bool goals = kelvanor::bench::goals({
-    {"StatusBarRebuildWithoutScreen", "none"},
+    {"StatusBarRebuildWithoutScreen", "under 2 ms", nullptr, 2e-3},
     {"StatusBarFrame/without_rebuild", "none (the engine's rendering by Mesa's software GL)"},
     {"StatusBarFrame/with_rebuild", "none", "StatusBarFrame/without_rebuild"},
 });
@@ -51,7 +51,8 @@ void StatusBarRebuildWithoutScreen(benchmark::State& state) {
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGuiMedia}, "core.xml", scratchLog("kelvanor-bench-MyGUI.log"));
   Game game;
   StatusLeiste* bar = openBar(game);
-  for (auto _ : state) bar->create();
+  if (!kelvanor::bench::missingData(state, gui.problemLines(), "the GUI media"))
+    for (auto _ : state) bar->create();
   WindowManager::getInstance().closeWindow("STATUSLEISTE");
 }
 BENCHMARK(StatusBarRebuildWithoutScreen)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "World/Level.h"
 #include "World/LevelScatter.h"
 #include "World/WorldManager.h"
+#include "goals/Goals.h"
 
 namespace {
 
@@ -34,11 +35,30 @@ struct InGame {
   }
 };
 
+const bool goals = kelvanor::bench::goals({
+    {"BM_OneSectorsGrass", "under 4 ms", nullptr, 4e-3},
+    {"BM_OneSectorsGrassWithoutRays", "none (the pages without their rays)", "BM_OneSectorsGrass"},
+    {"BM_NineLayersUpdate/0", "under 0.1 ms", nullptr, 0.1e-3},
+    {"BM_NineLayersUpdate/1", "none (all nine shown: more than the game ever has)"},
+});
+
+// The meadow east of the village as the centre, with its grass built; null (and the benchmark
+// stopped) without the density map or the ground under it.
+kelvanor::grass::GrassPages* meadow(benchmark::State& state, WorldManager& world) {
+  world.setCentre(1001, 1000);
+  const kelvanor::Level* centre = world.level(1, 1);
+  auto* pages = centre && !centre->grass.empty() ? kelvanor::sectorGrassPages(centre->grass[0]) : nullptr;
+  const bool grown = pages && !pages->layers().empty() && !pages->blades().empty();
+  if (kelvanor::bench::missingData(state, !grown, "the meadow's grass: its material, density map or ground"))
+    return nullptr;
+  return pages;
+}
+
 // All pages of the meadow east of the village, as its activation builds them.
 void BM_OneSectorsGrass(benchmark::State& state) {
   static InGame inGame;
   WorldManager world(engine().game.creatureServices());
-  world.setCentre(1001, 1000);
+  if (!meadow(state, world)) return;
   kelvanor::SectorGrass* grass = world.level(1, 1)->grass.at(0);
   for (auto _ : state) grass->preload(-130, -130, 130, 130);
   auto* pages = kelvanor::sectorGrassPages(grass);
@@ -52,8 +72,8 @@ BENCHMARK(BM_OneSectorsGrass)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_OneSectorsGrassWithoutRays(benchmark::State& state) {
   static InGame inGame;
   WorldManager world(engine().game.creatureServices());
-  world.setCentre(1001, 1000);
-  auto* pages = kelvanor::sectorGrassPages(world.level(1, 1)->grass.at(0));
+  kelvanor::grass::GrassPages* pages = meadow(state, world);
+  if (!pages) return;
   pages->setHeightFunction([](float, float) { return std::optional<float>(0.0f); });
   pages->setVisible(true);
   for (auto _ : state) pages->preloadGeometry({-130, -130, 130, 130});
@@ -67,10 +87,9 @@ void BM_NineLayersUpdate(benchmark::State& state) {
   static InGame inGame;
   const bool allShown = state.range(0) == 1;
   WorldManager world(engine().game.creatureServices());
-  world.setCentre(1001, 1000);
-  std::vector<kelvanor::grass::GrassPages*> layers;
+  kelvanor::grass::GrassPages* centre = meadow(state, world);
+  if (!centre) return;
   std::vector<std::unique_ptr<kelvanor::grass::GrassPages>> own;
-  kelvanor::grass::GrassPages* centre = kelvanor::sectorGrassPages(world.level(1, 1)->grass.at(0));
   for (int n = 0; n < 9; ++n) {
     own.push_back(std::make_unique<kelvanor::grass::GrassPages>(engine().scene, engine().framework->camera,
                                                                 centre->pageSize(), 1 + n));

@@ -37,6 +37,15 @@ struct InGame {
   InGame() { std::filesystem::current_path(KELVANOR_GAME_DIR); }
 };
 
+// Every sector of the grid stands on ground of its own: without the meshes a crossing would
+// load empty sectors.
+bool everySectorHasGround(const WorldManager& world) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (!world.level(i, j) || world.level(i, j)->bodies.empty()) return false;
+  return true;
+}
+
 // Both against one frame: a crossing must fit into one; the start's loading shows how many
 // frames it takes.
 const bool goals = kelvanor::bench::goals({
@@ -56,6 +65,8 @@ void BM_BorderCrossing(benchmark::State& state) {
   WorldManager world(engine().game.creatureServices());
   world.player = &walker;
   world.setCentre(1000, 1000);
+  if (kelvanor::bench::missingData(state, !everySectorHasGround(world), "the demo world's meshes: a start sector has no ground"))
+    return;
   bool east = true;
   for (auto _ : state) {
     if (newLand) {
@@ -79,6 +90,12 @@ BENCHMARK(BM_BorderCrossing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Ite
 void BM_LoadStartSectors(benchmark::State& state) {
   static InGame inGame;
   engine();
+  {
+    WorldManager world(engine().game.creatureServices());
+    world.setCentre(1000, 1000);
+    if (kelvanor::bench::missingData(state, !everySectorHasGround(world), "the demo world's meshes: a start sector has no ground"))
+      return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<WorldManager>(engine().game.creatureServices());

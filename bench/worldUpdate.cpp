@@ -103,12 +103,23 @@ void BM_WorldUpdate(benchmark::State& state) {
   auto world = std::make_unique<WorldManager>(game.creatureServices());
   game.worldManager = world.get();
   world->setCentre(1000, 1000);
-  const float ground = 60 - engine().groundBelow(0, 0, 60);
+  const float drop = engine().groundBelow(0, 0, 60);  // < 0: no ground
+  const float ground = 60 - drop;
   player->setPosition(Ogre::Vector3(0, ground + 0.9f, 0));
 
   std::size_t creatures = 0;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) creatures += world->level(i, j)->figures.size();
+  const bool made = creatures == static_cast<std::size_t>(9 * perSector) && drop >= 0;
+  if (kelvanor::bench::missingData(state, !made,
+                                   std::to_string(creatures) + " of " + std::to_string(9 * perSector) +
+                                       " creatures made, or no ground: the demo world's meshes")) {
+    game.worldManager = nullptr;
+    world.reset();
+    game.player = nullptr;
+    fs::current_path(KELVANOR_GAME_DIR);
+    return;
+  }
   // A second of frames first, so that the creatures are about their business.
   for (int i = 0; i < 60; ++i) {
     events::eventManager->onFrame.fire();

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark of bench/ (Release build in build-bench/). Each program prints
-# its figures, then a table of its goals and ratios to a reference of the same run; at the end
-# the tables of all programs come as one, with the machine's load.
+# Builds and runs every benchmark of bench/ (Release build in build-bench/, with the demo world's
+# media they measure). Each program prints its figures, then a table of its goals and ratios to
+# a reference of the same run; at the end the tables of all programs come as one, with the
+# machine's load. A benchmark whose data is missing fails with a line that says so; the script
+# then ends with 1 and names the programs that failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 tools/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANOR_E2E=OFF >/dev/null
-cmake --build build-bench --target bench
+cmake --build build-bench -j "${KELVANOR_JOBS:-$(nproc)}" --target bench  # the media with them
 export KELVANOR_BENCH_TABLE="$top/build-bench/bench-table.md"
 : > "$KELVANOR_BENCH_TABLE"
 load_before=$(uptime)

@@ -43,8 +43,21 @@ std::string shown(double s) {
 
 struct Result {
   double seconds = 0;
+  std::map<std::string, double> counters;
   std::string error;
 };
+
+// The figure a goal reads from a result: its time, or its counter (in milliseconds).
+bool figureOf(const Goal& goal, const Result& result, double& seconds) {
+  if (!goal.counter) {
+    seconds = result.seconds;
+    return true;
+  }
+  auto found = result.counters.find(goal.counter);
+  if (found == result.counters.end()) return false;
+  seconds = found->second * 1e-3;
+  return true;
+}
 
 class GoalReporter : public benchmark::ConsoleReporter {
  public:
@@ -59,9 +72,15 @@ class GoalReporter : public benchmark::ConsoleReporter {
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       Result& result = results_[name];
       result.error = run.error_occurred ? run.error_message : std::string();
+      if (run.error_occurred) failed_ = true;
       result.seconds = seconds(run.GetAdjustedRealTime(), run.time_unit);
+      result.counters.clear();
+      for (const auto& [counter, value] : run.counters) result.counters[counter] = value.value;
     }
   }
+
+  // A run stopped with an error: its data was missing, or it went wrong.
+  bool failed() const { return failed_; }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -79,11 +98,12 @@ class GoalReporter : public benchmark::ConsoleReporter {
 
  private:
   std::string row(const Goal& goal) const {
-    std::string line = std::string("| ") + goal.benchmark + " | ";
+    std::string line = std::string("| ") + goal.benchmark + (goal.counter ? std::string(" ") + goal.counter : "") + " | ";
     auto found = results_.find(goal.benchmark);
     if (!found->second.error.empty())
-      return line + "skipped: " + found->second.error + " | " + goal.goal + " | | |";
-    const double figure = found->second.seconds;
+      return line + "FAILED: " + found->second.error + " | " + goal.goal + " | | |";
+    double figure = 0;
+    if (!figureOf(goal, found->second, figure)) return line + "FAILED: no counter " + goal.counter + " | " + goal.goal + " | | |";
     line += shown(figure);
     if (goal.maxSeconds > 0) line += figure <= goal.maxSeconds ? " (met)" : " (MISSED)";
     line += std::string(" | ") + goal.goal + " | ";
@@ -91,10 +111,14 @@ class GoalReporter : public benchmark::ConsoleReporter {
     double reference = Frame;
     if (goal.reference) {
       auto ref = results_.find(goal.reference);
-      if (ref == results_.end() || !ref->second.error.empty() || ref->second.seconds <= 0)
+      if (ref == results_.end() || !ref->second.error.empty() || !figureOf(goal, ref->second, reference) ||
+          reference <= 0)
         return line + goal.reference + ": not run | |";
-      reference = ref->second.seconds;
-      line += std::string(goal.reference) + " " + shown(reference) + " | ";
+      line += std::string(goal.reference) + " " + shown(reference);
+      if (goal.maxAbove > 0)
+        line += std::string(", ") + shown(figure - reference) + " more" +
+                (figure - reference <= goal.maxAbove ? " (met)" : " (MISSED)");
+      line += " | ";
     } else {
       line += "one frame at 60 Hz, 16.7 ms | ";
     }
@@ -110,6 +134,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, Result> results_;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -117,6 +142,28 @@ class GoalReporter : public benchmark::ConsoleReporter {
 bool goals(std::initializer_list<Goal> list) {
   registered().insert(registered().end(), list.begin(), list.end());
   return true;
+}
+
+bool missingData(benchmark::State& state, bool missing, const std::string& what) {
+  if (!missing) return false;
+  const std::string line = "missing data: " + what + " (tools/run-benchmarks.sh builds the media)";
+  state.SkipWithError(line.c_str());
+  return true;
+}
+
+bool missingData(benchmark::State& state, const std::vector<std::string>& guiProblems, const std::string& what) {
+  if (guiProblems.empty()) return false;
+  // A MyGUI log line: time | section | level | message | source file | line.
+  std::string message = guiProblems.front();
+  std::size_t from = 0;
+  for (int bar = 0; bar < 3 && from != std::string::npos; ++bar) from = message.find('|', from + (bar ? 1 : 0));
+  if (from != std::string::npos) {
+    const std::size_t to = message.find('|', from + 1);
+    message = message.substr(from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+    message.erase(0, message.find_first_not_of(' '));
+    message.erase(message.find_last_not_of(' ') + 1);
+  }
+  return missingData(state, true, what + ": " + message);
 }
 
 }  // namespace kelvanor::bench
@@ -138,5 +185,5 @@ int main(int argc, char** argv) {
                                              : benchmark::ConsoleReporter::OO_None);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed() ? 1 : 0;
 }
