@@ -1,18 +1,20 @@
 """End-to-end cases of the vegetation: grass on a meadow, scattered trees in a forest, grass that
-stands on the new ground after a crossing and back, and what the grass costs per frame.
+stands on the new ground after a crossing and back, what the grass costs per frame, and a grass
+record that asks for endless blades.
 `python3 grass_cases.py NAME` runs one; artefacts as in cases.py (see kvgame.py).
 
 A case puts the player where it wants through the save file (F2, edit, F3), as player_crosses
 does. The ground heights to compare with come from the demo world's one height function."""
 import json
 import os
+import pathlib
 import re
 import statistics
 import sys
 import time
 
 from kvgame import ARTEFACTS, SOURCE, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
-from cases import save_now, started
+from cases import check_clean_end, save_now, started
 from gui_cases import BarLayout
 
 sys.path.insert(0, str(SOURCE / "tools" / "media"))
@@ -253,10 +255,42 @@ def grass_crossing():
         game.stop()
 
 
+def endless_grass():
+    """The village's grass record with tiny pages at a huge density asks for millions of blades:
+    the game starts all the same, grows a layer's bound of them, says so in the log book at the
+    record's line, stays small in memory, and ends cleanly."""
+    record = {}
+
+    def greedy(text):
+        lines = text.split("\n")
+        at = lines.index("AGGREGATION2D")
+        record["line"] = at + 1
+        lines[at + 3] = "0.01"  # page size
+        lines[at + 11] = "1000"  # density
+        return "\n".join(lines)
+
+    folder = mirror_game_dir(ARTEFACTS / "endless_grass-game", edits={sector_path(1000, 1000): greedy})
+    with GameSession("endless_grass", game_dir=folder) as game:
+        started(game)
+        built = wait_until(lambda: grass_lines(game), 60, "the village's grass")[-1]
+        blades = int(built.group(2))
+        fail_unless(0 < blades <= 65536, "%d blades, not up to a layer's 65536" % blades)
+        logbook = game.game_file("LOGBUCH.log") or ""
+        fail_unless("L_1000_1000.txt, line %d: the grass asks for" % record["line"] in logbook,
+                    "no log book line at the record's line %d:\n%s" % (record["line"], logbook))
+        game.hold_key("w", 1.0)
+        game.screenshot("walked")
+        status = (pathlib.Path("/proc") / str(game.process.pid) / "status").read_text()
+        peak = int(re.search(r"^VmHWM:\s+(\d+) kB", status, re.M).group(1))
+        fail_unless(peak < 1024 * 1024, "the game took %d MB at its peak" % (peak // 1024))
+        check_clean_end(game, game.stop())
+
+
 CASES = {
     "meadow": meadow,
     "forest": forest,
     "grass_crossing": grass_crossing,
+    "endless_grass": endless_grass,
 }
 
 if __name__ == "__main__":
