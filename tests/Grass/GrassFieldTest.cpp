@@ -96,7 +96,7 @@ TEST(PageGrid, PagesOverTheBoundsAndNoneForBadSizes) {
       {0, 0, 0, 0},       // no grass, and no division by zero
       {-5, 0, 0, 0},
       {std::nanf(""), 0, 0, 0},
-      // So small that a side would take thousands: raised to fit 128 pages.
+      // So small that a side would take thousands: raised to fit MaxPagesPerSide pages.
       {0.01f, PageGrid::MaxPagesPerSide, PageGrid::MaxPagesPerSide, 260.0f / PageGrid::MaxPagesPerSide},
   };
   for (const Case& c : cases) {
