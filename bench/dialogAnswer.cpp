@@ -30,7 +30,6 @@ DialogServices quietServices(kelvanor::Lebewesen& player) {
   DialogServices services;
   services.conversation.player = &player;
   services.queueScript = [](const std::string&) { return true; };
-  services.sleep = [](uint32_t) {};
   return services;
 }
 
@@ -64,7 +63,6 @@ Step longestPlainStep(kelvanor::Lebewesen& player) {
 // The answer again and again, with the window's rebuild or without it (the step alone).
 void answerAgainAndAgain(benchmark::State& state, bool rebuild) {
   fs::current_path(kGame);
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI"}, "core.xml",
                                   (fs::temp_directory_path() / "kelvanor-bench-dialog-MyGUI.log").string());
   kelvanor::Lebewesen player;

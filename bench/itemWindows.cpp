@@ -35,7 +35,6 @@ class InGame {
 };
 
 void EquipmentPickUpDropAndRebuild(benchmark::State& state, bool wholeWindow) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   InGame inGame;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI", kGame / "Data" / "Textures"}, "core.xml",
                                   scratchLog());
@@ -62,7 +61,6 @@ BENCHMARK_CAPTURE(EquipmentPickUpDropAndRebuild, grids, false)->Unit(benchmark::
 BENCHMARK_CAPTURE(EquipmentPickUpDropAndRebuild, whole_window, true)->Unit(benchmark::kMillisecond);
 
 void ItemPopupRebuild(benchmark::State& state) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   InGame inGame;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI", kGame / "Data" / "Textures"}, "core.xml",
                                   scratchLog());

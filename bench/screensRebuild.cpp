@@ -23,7 +23,6 @@ const std::filesystem::path kGuiMedia = std::filesystem::path(KELVANOR_GAME_DIR)
 std::string scratchLog(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void rebuild(benchmark::State& state, Panel panel) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGuiMedia}, "core.xml", scratchLog("kelvanor-bench-screens-MyGUI.log"));
   Game game;
   // Twelve open quests: the log shows the first ten.

@@ -25,6 +25,7 @@ void showPointer() {
 
 ItemWindow::ItemWindow(ItemWindowServices services, std::string widgetName)
     : player(*services.player), popupOpen(*services.popupOpen), widgetName_(std::move(widgetName)) {
+  usesPointer = true;
   showPointer();
 }
 
@@ -38,7 +39,6 @@ ItemWindow::~ItemWindow() {
   containers_.clear();
   // The popup shows an item of this window; it never stays open without it.
   WindowManager::getInstance().closeWindow(ItemInformationName);
-  pauseAfterClose();
   popupOpen = false;
 }
 

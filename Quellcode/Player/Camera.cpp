@@ -159,6 +159,20 @@ void Camera::rotate(float dx, float dy) {
   if (!freeMode) fireRotated();
 }
 
+void Camera::standBehind(const Ogre::Quaternion& modelTurn) {
+  const Ogre::Vector3 f = getFocus();
+  // The model faces against its own +Z, so the camera stands that way from the focus point.
+  Ogre::Vector3 behind = modelTurn * Ogre::Vector3::UNIT_Z;
+  behind.y = 0;
+  if (behind.normalise() == 0) return;
+  const float up = direction.y;
+  direction = behind * std::sqrt(std::max(0.0f, 1 - up * up)) + Ogre::Vector3(0, up, 0);
+  direction.normalise();
+  place(f + direction * distance);
+  cameraNode->lookAt(f, Ogre::Node::TS_WORLD);
+  checkCollision();
+}
+
 void Camera::zoom(int wheel) {
   // The focus point is taken before the distance changes; afterwards it would be shifted.
   const Ogre::Vector3 f = getFocus();
