@@ -182,8 +182,10 @@ float wrapHeading(float degrees) {
 float headingOf(const Ogre::Quaternion& orientation) {
   // Taken from the way the model faces, not from Euler angles: those flip by half a turn
   // near 180 degrees, with the sign of a zero.
+  // In double: a turn of exactly 180 degrees reads 180, not 179.99998.
   const Ogre::Vector3 facing = -(orientation * Ogre::Vector3::UNIT_Z);
-  return wrapHeading(Ogre::Math::ATan2(facing.x, -facing.z).valueDegrees());
+  const double degrees = std::atan2(static_cast<double>(facing.x), -static_cast<double>(facing.z)) * 180.0 / M_PI;
+  return wrapHeading(static_cast<float>(degrees));
 }
 
 Ogre::Quaternion orientationOfHeading(float heading) {

@@ -229,6 +229,8 @@ TEST_F(PlayerControls, TheHeadingIsTheWayThePlayerFacesAtEveryYawAndPitch) {
 // Turned away with the mouse and back: the way the player faces at the start, and the heading
 // says so (it read 0 here, half a turn off).
 TEST_F(PlayerControls, TurnedAwayAndBackTheHeadingIsTheStartOne) {
+  // The status bar cuts it to whole degrees: a model turned by 180 reads 180, not 179.99998.
+  EXPECT_EQ(static_cast<int>(player->Kurs), 180) << player->Kurs;
   for (int dx : {300, -300}) player->camera->rotate(static_cast<float>(dx), 0);
   EXPECT_LE(apart(player->Kurs, 180), 0.01f) << player->Kurs;
   EXPECT_LE(apart(walkingHeading(*player), 180), 0.01f);
