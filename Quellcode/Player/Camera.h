@@ -38,7 +38,7 @@ class Camera {
   void leaveFreeMode();
   void rotate(float dx, float dy);
   // Turns the camera about the vertical through the focus point until it stands behind a model
-  // turned so (and looks the way that model faces), at the pitch it has. The player is not told.
+  // turned so and looks the way that model faces; its pitch stays. The player is not told.
   void standBehind(const Ogre::Quaternion& modelTurn);
   void zoom(int wheel);
   // False when something stands between the focus point and the wanted place.

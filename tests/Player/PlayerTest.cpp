@@ -435,6 +435,22 @@ float apart(float a, float b) {
 // is taken round; one that is no number keeps the player's own.
 TEST_F(PlayerSave, TheLoadedHeadingTurnsModelAndCamera) {
   kelvanor::Camera& camera = *player->camera;
+  // Before the mouse has moved: the camera turns as a whole about the vertical, looking down
+  // at the player's feet as it did (not at the point above them that a turn of the mouse aims at).
+  const Ogre::Quaternion startView = camera.getCameraOrientation();
+  const Ogre::Vector3 startOffset = camera.getCameraPosition() - player->getPosition();
+  ASSERT_TRUE(saveAll());
+  std::string quarter = saved();
+  const std::size_t at = quarter.find("Kurs=\"") + 6;
+  quarter.replace(at, quarter.find('"', at) - at, "90");
+  writeFileBytes(save / "Spieler.XML", quarter);
+  ASSERT_TRUE(loadAll());
+  const Ogre::Quaternion quarterTurn(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);  // from 180 to 90
+  EXPECT_TRUE(camera.getCameraOrientation().equals(quarterTurn * startView, Ogre::Degree(0.05f)));
+  EXPECT_TRUE((camera.getCameraPosition() - player->getPosition()).positionEquals(quarterTurn * startOffset, 1e-3f));
+  player->faceHeading(180);
+  EXPECT_TRUE(camera.getCameraOrientation().equals(startView, Ogre::Degree(0.05f)));
+
   camera.rotate(0, 30);    // a pitch of its own, which loading keeps
   camera.rotate(300, 0);   // a quarter turn: heading 270
   ASSERT_NEAR(player->Kurs, 270, 0.01f);
