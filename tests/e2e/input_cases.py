@@ -49,6 +49,22 @@ def the_view(game, folder, label):
     return heading, game.screenshot(label)
 
 
+def view_before_opening(game, folder, label="before"):
+    """The pointer where an item window will put the GUI's, so that both go on together (a move
+    without a window, which turns the view), then the view."""
+    game.move_mouse(*MOUSE_HOME)
+    time.sleep(1)
+    return the_view(game, folder, label)
+
+
+def carrying_sword_and_apple(game, folder):
+    """The game started and loaded again with the short sword and an apple in the backpack."""
+    started(game)
+    save_now(game, folder)
+    edit_save(folder, backpack=["Kurzschwert", "Apfel"])
+    load_save(game)
+
+
 def expect_same_view(before, after, what):
     (heading, shot), (heading_after, shot_after) = before, after
     fail_unless(apart(heading, heading_after) < 0.01,
@@ -157,16 +173,9 @@ def equipment_window_keeps_the_view():
     saved heading is the one before it opened, and the view is where it was."""
     folder = prepared("equipment_window_keeps_the_view")
     with GameSession("equipment_window_keeps_the_view", WIDTH, HEIGHT, game_dir=folder) as game:
-        started(game)
-        save_now(game, folder)
-        edit_save(folder, backpack=["Kurzschwert", "Apfel"])
-        load_save(game)
+        carrying_sword_and_apple(game, folder)
         midday(game)
-        # The pointer where the window will put the GUI's, so that both go on together: a move
-        # without a window, which turns the view, before the view is taken.
-        game.move_mouse(*MOUSE_HOME)
-        time.sleep(1)
-        before = the_view(game, folder, "before")
+        before = view_before_opening(game, folder)
 
         press(game, "i")
         fail_unless(window_shown(game.screenshot("open")), "I did not open the equipment window")
@@ -203,6 +212,21 @@ def equipment_window_keeps_the_view():
         check_gui_log(game)
 
 
+def loot_with_return(game, folder, before, source, wheel, what, backpack):
+    """In the open window opened by Return: the mouse over all of it, the first item of the
+    source grid into the backpack, the wheel; Return closes it, and the heading and the view
+    are as before. The save carries that backpack."""
+    sweep(game, ITEM_WINDOW)
+    drag(game, cell(source, 0, 0), cell(BACKPACK, 0, 0))
+    game.click(wheel)
+    sweep(game, ITEM_WINDOW, columns=3, rows=2)
+    press(game, "Return")
+    after = the_view(game, folder, "after")
+    fail_unless(not window_shown(after[1]), "Return did not close %s" % what)
+    expect_same_view(before, after, what)
+    fail_unless(saved_backpack(folder) == backpack, "the saved backpack: %s" % saved_backpack(folder))
+
+
 def chest_window_keeps_the_view():
     """The village chest opened with Return, the mouse over its window and its potion taken: once
     Return has closed it, the saved heading and the view are as before."""
@@ -210,20 +234,10 @@ def chest_window_keeps_the_view():
     with GameSession("chest_window_keeps_the_view", WIDTH, HEIGHT, game_dir=folder) as game:
         at_chest(game, folder, (-22, 20, -35.5), 0, [])
         midday(game)
-        game.move_mouse(*MOUSE_HOME)
-        time.sleep(1)
-        before = the_view(game, folder, "before")
+        before = view_before_opening(game, folder)
         press(game, "Return")
         fail_unless(window_shown(game.screenshot("open")), "Return did not open the chest")
-        sweep(game, ITEM_WINDOW)
-        drag(game, cell(CHEST, 0, 0), cell(BACKPACK, 0, 0))
-        game.click(4)
-        sweep(game, ITEM_WINDOW, columns=3, rows=2)
-        press(game, "Return")
-        after = the_view(game, folder, "after")
-        fail_unless(not window_shown(after[1]), "Return did not close the chest")
-        expect_same_view(before, after, "the chest window")
-        fail_unless(saved_backpack(folder) == ["Heiltrank.txt"], "the saved backpack: %s" % saved_backpack(folder))
+        loot_with_return(game, folder, before, CHEST, 4, "the chest window", ["Heiltrank.txt"])
         check_clean_end(game, game.stop())
         check_gui_log(game)
 
@@ -244,9 +258,7 @@ def corpse_window_keeps_the_view():
         time.sleep(1.5)
         # The corpse lies where the spider fought; a step towards it when it is not within reach.
         for attempt in range(4):
-            game.move_mouse(*MOUSE_HOME)
-            time.sleep(1)
-            before = the_view(game, folder, "before-%d" % attempt)
+            before = view_before_opening(game, folder, "before-%d" % attempt)
             press(game, "Return")
             shot = game.screenshot("corpse-%d" % attempt)
             if window_shown(shot):
@@ -254,15 +266,7 @@ def corpse_window_keeps_the_view():
             game.hold_key("w", 0.25)
             time.sleep(1)
         fail_unless(window_shown(shot), "Return did not open the corpse")
-        sweep(game, ITEM_WINDOW)
-        drag(game, cell(CORPSE, 0, 0), cell(BACKPACK, 0, 0))
-        game.click(5)
-        sweep(game, ITEM_WINDOW, columns=3, rows=2)
-        press(game, "Return")
-        after = the_view(game, folder, "after")
-        fail_unless(not window_shown(after[1]), "Return did not close the corpse")
-        expect_same_view(before, after, "the corpse window")
-        fail_unless(saved_backpack(folder) == ["Spinnenbein.txt"], "the saved backpack: %s" % saved_backpack(folder))
+        loot_with_return(game, folder, before, CORPSE, 5, "the corpse window", ["Spinnenbein.txt"])
         check_clean_end(game, game.stop())
         check_gui_log(game)
 
@@ -276,9 +280,7 @@ def dialog_keeps_the_view():
         midday(game)
         save_now(game, folder)  # walk_up_to loads this save, with its clock
         walk_up_to(game, folder, JOST)
-        game.move_mouse(*MOUSE_HOME)
-        time.sleep(1)
-        before = the_view(game, folder, "before")
+        before = view_before_opening(game, folder)
         press(game, "Return", 0.3)
         fail_unless(before[1].difference(game.screenshot("open"), GROUND) > 6, "Return opened no dialog")
         for answer in (1, 1):
@@ -328,10 +330,7 @@ def windows_over_the_equipment_window():
     closed over it leaves the pointer shown where it was, and a drag still moves the sword."""
     folder = prepared("windows_over_the_equipment_window")
     with GameSession("windows_over_the_equipment_window", WIDTH, HEIGHT, game_dir=folder) as game:
-        started(game)
-        save_now(game, folder)
-        edit_save(folder, backpack=["Kurzschwert", "Apfel"])
-        load_save(game)
+        carrying_sword_and_apple(game, folder)
         game.move_mouse(*MOUSE_HOME)
         time.sleep(1)
         press(game, "i")
