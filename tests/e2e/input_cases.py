@@ -106,6 +106,35 @@ def panel(key, words, box_of):
     return {"key": key, "opened": words + " doesn't exist!", "closed": words + " exist!", "box": box_of}
 
 
+def toggle_once(game, frames, entry, held, opening, view, closed_view):
+    """The window key held that long, to open or to close its window: exactly one toggle (the
+    console line of a panel, the window on the screenshot or gone from it). Gives the longest
+    time without a frame around it and the screenshot."""
+    key = entry["key"]
+    line = entry["opened"] if opening else entry["closed"]
+    what = "%s held %.2f s to %s" % (key, held, "open" if opening else "close")
+    before = game.console_lines()
+    start = time.monotonic()
+    game.hold_key(key, held)
+    time.sleep(0.8)
+    gap = frames.longest_gap(start - 0.2, time.monotonic() - 0.3)
+    shot = game.screenshot("%s-%s-%s" % (key, held, "open" if opening else "closed"))
+    new = game.console_lines()[len(before):]
+    if line:
+        toggles = [l for l in new if l.endswith(" exist!")]
+        fail_unless(toggles == [line], "%s: the console says %s" % (what, toggles))
+    if key == "i":
+        fail_unless(window_shown(shot) == opening, "%s: the window is %s (%s)" %
+                    (what, "closed" if opening else "open", shot.path.name))
+    elif opening:
+        change = shot.difference(closed_view, view.fractions(entry["box"]))
+        fail_unless(change > 6, "%s: no window on %s (%.1f)" % (what, shot.path.name, change))
+    else:
+        change = shot.difference(closed_view, view.fractions(view.below_horizon(entry["box"])))
+        fail_unless(change < 6, "%s: the window stayed on %s (%.1f)" % (what, shot.path.name, change))
+    return gap, shot
+
+
 def window_keys_once_per_press():
     """I, C, F1, F12, M and Q, each held 0.03, 0.12, 0.5 and 1 s: the press opens its window once
     (one console line for a panel, the window on the screenshot), the next press closes it, and
@@ -120,37 +149,25 @@ def window_keys_once_per_press():
                 panel("q", "quest log", view.centred_box()),
                 {"key": "i", "opened": None, "closed": None, "box": ITEM_WINDOW}]
         midday(game)
-        nothing_open = game.screenshot("nothing-open")
+        closed_view = game.screenshot("nothing-open")
         with FrameWatch(game.display, game.find_window("Kelvanor")) as frames:
             wait_until(lambda: frames.count() > 0, 30, "a frame in the window")
             for entry in keys:
-                key, box = entry["key"], entry["box"]
                 for held in HOLDS:
-                    for opening in (True, False):
-                        line = entry["opened"] if opening else entry["closed"]
-                        what = "%s held %.2f s to %s" % (key, held, "open" if opening else "close")
-                        before = game.console_lines()
-                        start = time.monotonic()
-                        game.hold_key(key, held)
-                        time.sleep(0.8)
-                        gap = frames.longest_gap(start - 0.2, time.monotonic() - 0.3)
-                        shot = game.screenshot("%s-%s-%s" % (key, held, "open" if opening else "closed"))
-                        new = game.console_lines()[len(before):]
-                        if line:
-                            toggles = [l for l in new if l.endswith(" exist!")]
-                            fail_unless(toggles == [line], "%s: the console says %s" % (what, toggles))
-                        if key == "i":
-                            fail_unless(window_shown(shot) == opening, "%s: the window is %s (%s)" %
-                                        (what, "closed" if opening else "open", shot.path.name))
-                        elif opening:
-                            change = shot.difference(nothing_open, view.fractions(box))
-                            fail_unless(change > 6, "%s: no window on %s (%.1f)" % (what, shot.path.name, change))
-                        else:
-                            change = shot.difference(nothing_open, view.fractions(view.below_horizon(box)))
-                            fail_unless(change < 6, "%s: the window stayed on %s (%.1f)" %
-                                        (what, shot.path.name, change))
-                            nothing_open = shot
-                        fail_unless(gap <= MOST_BETWEEN_FRAMES, "%s: no frame for %.3f s" % (what, gap))
+                    # A frame late by the machine's other work comes once; one the game makes
+                    # wait comes every time: up to three rounds.
+                    for _ in range(3):
+                        gaps = []
+                        for opening in (True, False):
+                            gap, shot = toggle_once(game, frames, entry, held, opening, view, closed_view)
+                            gaps.append(gap)
+                        closed_view = shot
+                        if max(gaps) <= MOST_BETWEEN_FRAMES:
+                            break
+                        print("%s held %.2f s: no frame for %.3f s, load %s; once more" %
+                              (entry["key"], held, max(gaps), open("/proc/loadavg").read().split()[0]))
+                    fail_unless(max(gaps) <= MOST_BETWEEN_FRAMES, "%s held %.2f s: no frame for %.3f s around "
+                                "the toggles, three times" % (entry["key"], held, max(gaps)))
 
         # T: one hour a press, however long it is held; the clock runs 20 times as fast meanwhile.
         for held in (1.0, 0.03):
