@@ -31,7 +31,6 @@ DialogServices quietServices(kelvanor::Lebewesen& player) {
   DialogServices services;
   services.conversation.player = &player;
   services.queueScript = [](const std::string&) { return true; };
-  services.sleep = [](uint32_t) {};
   return services;
 }
 
@@ -71,7 +70,6 @@ const bool goals = kelvanor::bench::goals({
 // The answer again and again, with the window's rebuild or without it (the step alone).
 void answerAgainAndAgain(benchmark::State& state, bool rebuild) {
   fs::current_path(kGame);
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI"}, "core.xml",
                                   (fs::temp_directory_path() / "kelvanor-bench-dialog-MyGUI.log").string());
   kelvanor::Lebewesen player;

@@ -42,7 +42,6 @@ constexpr double FrameMilliseconds = 1000.0 / 60.0;
 struct Village {
   Village() {
     fs::current_path(KELVANOR_GAME_DIR);  // the player file, sector files, items, quests
-    Gui::WidgetWindow::closePauseMilliseconds = 0;
     OgreFramework* framework = engine->framework;
     framework->camera = framework->sceneManager->createCamera("Camera");
     framework->initPhysics();

@@ -42,7 +42,6 @@ const bool goals = kelvanor::bench::goals({
 });
 
 void EquipmentPickUpDropAndRebuild(benchmark::State& state, bool wholeWindow) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   InGame inGame;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI", kGame / "Data" / "Textures"}, "core.xml",
                                   scratchLog());
@@ -75,7 +74,6 @@ BENCHMARK_CAPTURE(EquipmentPickUpDropAndRebuild, grids, false)->Unit(benchmark::
 BENCHMARK_CAPTURE(EquipmentPickUpDropAndRebuild, whole_window, true)->Unit(benchmark::kMillisecond);
 
 void ItemPopupRebuild(benchmark::State& state) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   InGame inGame;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGame / "Data" / "GUI", kGame / "Data" / "Textures"}, "core.xml",
                                   scratchLog());

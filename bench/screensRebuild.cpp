@@ -29,7 +29,6 @@ const bool goals = kelvanor::bench::goals({
 });
 
 void rebuild(benchmark::State& state, Panel panel) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGuiMedia}, "core.xml", scratchLog("kelvanor-bench-screens-MyGUI.log"));
   Game game;
   // Twelve open quests: the log shows the first ten.

@@ -47,7 +47,6 @@ const bool goals = kelvanor::bench::goals({
 });
 
 void StatusBarRebuildWithoutScreen(benchmark::State& state) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   kelvanor::test::HeadlessGui gui(1280, 1024, {kGuiMedia}, "core.xml", scratchLog("kelvanor-bench-MyGUI.log"));
   Game game;
   StatusLeiste* bar = openBar(game);
@@ -84,7 +83,6 @@ class Engine {
 };
 
 void StatusBarFrame(benchmark::State& state, bool rebuild) {
-  Gui::WidgetWindow::closePauseMilliseconds = 0;
   Engine engine;
   if (!engine.ready()) {
     state.SkipWithError("no engine window (Xvfb, RenderSystem_GL or the GUI media missing)");

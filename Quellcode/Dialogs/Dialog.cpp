@@ -7,15 +7,12 @@
 #include "OgreFramework/WidgetText.h"
 #include "OgreFramework/WindowManager.h"
 #include "Platform/Numbers.h"
-#include "Platform/Sleep.h"
 #include "Platform/TextCodec.h"
 
 namespace kelvanor {
 
 namespace {
 
-constexpr uint32_t AnswerPause = 200;
-constexpr uint32_t ClosePause = 300;
 constexpr int LineHeight = 20;
 
 std::string answerHandler(int n) { return "ChooseDialogAnswer" + std::to_string(n); }
@@ -27,10 +24,8 @@ OIS::KeyCode answerKey(int n) { return static_cast<OIS::KeyCode>(OIS::KC_1 + n -
 
 Dialog::Dialog(DialogServices services)
     : conversation(std::move(services.conversation)),
-      queueScript_(std::move(services.queueScript)),
-      sleep_(std::move(services.sleep)) {
+      queueScript_(std::move(services.queueScript)) {
   if (!queueScript_) queueScript_ = queueScript;
-  if (!sleep_) sleep_ = platform::sleepMs;
 }
 
 Dialog::~Dialog() {
@@ -41,7 +36,6 @@ Dialog::~Dialog() {
   delete textContainer;
   textContainer = nullptr;
   removeAnswerKeys();
-  sleep_(ClosePause);
 }
 
 void Dialog::setPartner(Figur* figur) {
@@ -84,16 +78,13 @@ void Dialog::chooseAnswer(int n) {
   if (n < 1 || n > 9 || keyAnswered_[n]) return;
   // The held channel fires every frame: a key held on into the next page must not answer there.
   keyAnswered_[n] = true;
-  // Closing deletes this dialog; what follows it uses only locals.
-  const std::function<void(uint32_t)> pause = sleep_;
-  if (static_cast<std::size_t>(n) <= conversation.answerCount()) {
-    conversation.answer = static_cast<int16_t>(n);
-    if (conversation.advance())
-      create();
-    else
-      WindowManager::getInstance().closeWindow(WindowName);
-  }
-  pause(AnswerPause);
+  if (static_cast<std::size_t>(n) > conversation.answerCount()) return;
+  conversation.answer = static_cast<int16_t>(n);
+  // Closing deletes this dialog: nothing may follow it here.
+  if (conversation.advance())
+    create();
+  else
+    WindowManager::getInstance().closeWindow(WindowName);
 }
 
 std::vector<Dialog::Text> Dialog::pageTexts() const {

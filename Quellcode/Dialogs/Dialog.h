@@ -21,8 +21,7 @@ class Figur;
 
 struct DialogServices {
   ConversationServices conversation;
-  ScriptQueueFunction queueScript;       // empty: the queue the script engine starts from
-  std::function<void(uint32_t)> sleep;   // the main thread's pauses; empty: a real sleep
+  ScriptQueueFunction queueScript;  // empty: the queue the script engine starts from
 };
 
 class Dialog : public Gui::WidgetWindow {
@@ -78,7 +77,6 @@ class Dialog : public Gui::WidgetWindow {
   void removeAnswerKeys();
 
   ScriptQueueFunction queueScript_;
-  std::function<void(uint32_t)> sleep_;
   // An answer key that has answered and is not released yet.
   std::array<bool, 10> keyAnswered_{};
   bool keysRegistered_ = false;

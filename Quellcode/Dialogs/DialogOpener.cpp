@@ -18,7 +18,6 @@ DialogServices servicesOf(Game& game) {
   services.conversation.playSound = [sound = game.soundManager](const std::string& file, float volume) {
     if (sound) sound->playSound(file, volume);
   };
-  if (game.player) services.sleep = game.player->sleep;
   return services;
 }
 
@@ -44,7 +43,7 @@ bool openDialogWith(const DialogPartner* partner, DialogServices services) {
 }
 
 void openDialogNearPlayer(Game& game) {
-  // Return is held for several frames: an open dialog needs no look for a partner.
+  // Return never closes the dialog; its answers do.
   if (WindowManager::getInstance().findWindow(Dialog::WindowName)) return;
   if (!game.player || !game.worldManager) return;
   const Ogre::Vector3 at = game.player->getPosition();

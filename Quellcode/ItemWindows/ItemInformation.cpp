@@ -29,13 +29,15 @@ void showPointer() {
 
 }  // namespace
 
-ItemInformation::ItemInformation() { name = "ItemInformation"; }
+ItemInformation::ItemInformation() {
+  name = "ItemInformation";
+  usesPointer = true;
+}
 
 ItemInformation::~ItemInformation() {
   destroyWindowWidget(WidgetName);
   removeCheckGui();
   showPointer();
-  pauseAfterClose();
 }
 
 void ItemInformation::setItem(Item* shown) {

@@ -25,6 +25,7 @@ void showPointer() {
 
 ItemWindow::ItemWindow(ItemWindowServices services, std::string widgetName)
     : player(*services.player), popupOpen(*services.popupOpen), widgetName_(std::move(widgetName)) {
+  usesPointer = true;
   showPointer();
 }
 
@@ -42,7 +43,6 @@ ItemWindow::~ItemWindow() {
     WindowManager::getInstance().closeWindow(ItemInformationName);
     popupOpen = false;
   }
-  pauseAfterClose();
 }
 
 ItemWindow::Placement ItemWindow::placement(const ViewScale& view) {

@@ -30,7 +30,7 @@ class ItemWindow : public Gui::WidgetWindow {
   // Shows the GUI's pointer.
   ItemWindow(ItemWindowServices services, std::string widgetName);
   // Puts the held item back (refunding what its pick-up cost), destroys the MyGUI window,
-  // deletes the grids, waits, clears the popup flag and closes the popup.
+  // deletes the grids, closes the popup and clears the popup flag.
   ~ItemWindow() override;
 
   // Places the window, builds its MyGUI window and every grid in it, then the texts.

@@ -6,7 +6,6 @@
 #include "OgreFramework/WidgetItem.h"
 #include "OgreFramework/WidgetText.h"
 #include "OgreFramework/WindowManager.h"
-#include "Platform/Sleep.h"
 
 namespace Gui {
 
@@ -31,8 +30,6 @@ void setPointerVisible(bool visible) {
 
 }  // namespace
 
-uint32_t WidgetWindow::closePauseMilliseconds = 100;
-
 WidgetWindow::WidgetWindow()
     : style(&kelvanor::WindowManager::getInstance().defaultStyle), alive_(std::make_shared<bool>(true)) {
   typeName = "WidgetWindow";
@@ -46,7 +43,9 @@ WidgetWindow::~WidgetWindow() {
   if (holdsMouseMove_) events.onMouseMoved.removeHandler(name + MouseMovedSuffix);
   removeCheckGui();
   if (!windowWidgetName_.empty()) destroyWindowWidget(windowWidgetName_);
-  if (theGui()) {
+  // A panel closed over an item window leaves that window its pointer, shown where it was (or
+  // hidden under the item on the mouse).
+  if (theGui() && !kelvanor::WindowManager::getInstance().pointerInUse(this)) {
     MyGUI::InputManager::getInstance().injectMouseMove(0, 0, 0);
     MyGUI::PointerManager::getInstance().setVisible(false);
   }
@@ -169,6 +168,8 @@ MyGUI::Window* WidgetWindow::createWindowWidget(const std::string& widgetName, c
                                                   layer, widgetName);
   host = window;
   windowWidgetName_ = widgetName;
+  // Made anew, it lies on top; a panel's rebuild must not cover a window opened after it.
+  kelvanor::WindowManager::getInstance().keepOpeningOrder(this);
   return window;
 }
 
@@ -194,10 +195,6 @@ void WidgetWindow::removeCheckGui() {
   if (checkGuiHandler_.empty()) return;
   events::eventManager->onSecond.removeHandler(checkGuiHandler_);
   checkGuiHandler_.clear();
-}
-
-void WidgetWindow::pauseAfterClose() const {
-  if (closePauseMilliseconds > 0) kelvanor::platform::sleepMs(closePauseMilliseconds);
 }
 
 }  // namespace Gui

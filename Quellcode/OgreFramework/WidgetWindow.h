@@ -9,7 +9,7 @@
 //                            registerCheckGui("MyScreenCheckGui"); }  // once-a-second rebuild
 //     void create() override { beginRebuild("MyScreen"); x = ...; y = ...; width = ...; height = ...;
 //                              createWindowWidget("MyScreen"); addText(...); }
-//     ~MyScreen() override { destroyWindowWidget("MyScreen"); removeCheckGui(); pauseAfterClose(); }
+//     ~MyScreen() override { destroyWindowWidget("MyScreen"); removeCheckGui(); }
 //     void mouseMoved(int, int) override {}  void mouseClicked(std::string) override {}
 //   };
 //   auto* screen = new MyScreen(game);
@@ -48,8 +48,8 @@ class WidgetText;
 class WidgetWindow : public Widget {
  public:
   WidgetWindow();
-  // Removes the mouse handlers (those this window holds), moves the GUI's mouse to (0, 0),
-  // hides the pointer and frees the texts.
+  // Removes the mouse handlers (those this window holds) and frees the texts. Unless another
+  // open window uses the pointer, moves the GUI's mouse to (0, 0) and hides the pointer.
   ~WidgetWindow() override;
 
   void create() override = 0;
@@ -83,9 +83,9 @@ class WidgetWindow : public Widget {
   int32_t lastMouseX = 0;
   int32_t lastMouseY = 0;
   std::vector<WidgetText*> texts;  // owned; made by addText since the last rebuild
-
-  // The pause of a screen's destructor (100 ms in the game); tests set it to 0.
-  static uint32_t closePauseMilliseconds;
+  // The window shows the GUI's pointer and works with it (the item windows and their popup):
+  // while it is open, other windows that close leave the pointer as it is.
+  bool usesPointer = false;
 
  protected:
   // The window's own style record, owned by the window.
@@ -103,7 +103,6 @@ class WidgetWindow : public Widget {
   // The once-a-second rebuild: a handler of that name on onSecond that calls create.
   bool registerCheckGui(const std::string& handlerName);
   void removeCheckGui();
-  void pauseAfterClose() const;
 
   // Wraps a handler so that it does nothing once this window is gone: a firing that started
   // before the window closed may still hold a copy of it.

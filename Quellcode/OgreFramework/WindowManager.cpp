@@ -85,6 +85,7 @@ Gui::WidgetWindow* WindowManager::addWindow(std::string name, Gui::WidgetWindow*
     delete window;
     return nullptr;
   }
+  openingOrder_.push_back(window);
   if (modal) {
     modalNames_.push_back(name);
     modalOpen = true;
@@ -104,6 +105,8 @@ void WindowManager::closeWindow(std::string name) {
   Gui::WidgetWindow* window = found->second;
   // Forgotten before it is deleted, so that its destructor never finds it registered.
   windows.erase(found);
+  auto place = std::find(openingOrder_.begin(), openingOrder_.end(), window);
+  if (place != openingOrder_.end()) openingOrder_.erase(place);
   delete window;
   // The flag stays set while any modal window is open, not only the one added last.
   auto modal = std::find(modalNames_.begin(), modalNames_.end(), name);
@@ -117,6 +120,19 @@ ViewScale WindowManager::viewScale() const {
   if (!gui) return ViewScale::of(1024, 764);
   const MyGUI::IntSize& size = MyGUI::RenderManager::getInstance().getViewSize();
   return ViewScale::of(size.width, size.height);
+}
+
+bool WindowManager::pointerInUse(const Gui::WidgetWindow* besides) const {
+  return std::any_of(openingOrder_.begin(), openingOrder_.end(),
+                     [besides](const Gui::WidgetWindow* w) { return w != besides && w->usesPointer; });
+}
+
+void WindowManager::keepOpeningOrder(const Gui::WidgetWindow* rebuilt) const {
+  if (!gui) return;
+  auto later = std::find(openingOrder_.begin(), openingOrder_.end(), rebuilt);
+  if (later == openingOrder_.end()) return;
+  for (++later; later != openingOrder_.end(); ++later)
+    if ((*later)->host) MyGUI::LayerManager::getInstance().upLayerItem((*later)->host);
 }
 
 }  // namespace kelvanor

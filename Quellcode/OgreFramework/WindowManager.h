@@ -52,6 +52,12 @@ class WindowManager {
   // The GUI's current view; 1024 × 764 while there is no GUI.
   ViewScale viewScale() const;
 
+  // Whether an open window other than `besides` shows the GUI's pointer and works with it.
+  bool pointerInUse(const Gui::WidgetWindow* besides) const;
+  // After `rebuilt` made its MyGUI window anew (on top of its layer): the windows opened after
+  // it go over it again, so that the window opened last is always drawn on top.
+  void keepOpeningOrder(const Gui::WidgetWindow* rebuilt) const;
+
   std::unordered_map<std::string, Gui::WidgetWindow*> windows;  // owned
   WindowStyle defaultStyle;  // skin "default"
   bool modalOpen = false;
@@ -62,6 +68,7 @@ class WindowManager {
   WindowManager();
   MyGUI::OgrePlatform* platform_ = nullptr;
   std::vector<std::string> modalNames_;  // open modal windows, oldest first
+  std::vector<Gui::WidgetWindow*> openingOrder_;  // every registered window, oldest first
 };
 
 }  // namespace kelvanor

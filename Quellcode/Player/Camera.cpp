@@ -159,6 +159,23 @@ void Camera::rotate(float dx, float dy) {
   if (!freeMode) fireRotated();
 }
 
+void Camera::standBehind(const Ogre::Quaternion& modelTurn) {
+  const Ogre::Vector3 f = getFocus();
+  // The model faces against its own +Z, so the camera stands that way from the focus point.
+  Ogre::Vector3 behind = modelTurn * Ogre::Vector3::UNIT_Z;
+  Ogre::Vector3 now(direction.x, 0, direction.z);
+  behind.y = 0;
+  if (behind.normalise() == 0 || now.normalise() == 0) return;
+  // A turn about the vertical, position and orientation alike: the view keeps its pitch and
+  // whatever point it looks at above the player.
+  const Ogre::Quaternion turn = now.getRotationTo(behind, Ogre::Vector3::UNIT_Y);
+  direction = turn * direction;
+  direction.normalise();
+  place(f + direction * distance);
+  cameraNode->rotate(turn, Ogre::Node::TS_WORLD);
+  checkCollision();
+}
+
 void Camera::zoom(int wheel) {
   // The focus point is taken before the distance changes; afterwards it would be shifted.
   const Ogre::Vector3 f = getFocus();

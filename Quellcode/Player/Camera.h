@@ -37,6 +37,9 @@ class Camera {
   void enterFreeMode();
   void leaveFreeMode();
   void rotate(float dx, float dy);
+  // Turns the camera about the vertical through the focus point until it stands behind a model
+  // turned so and looks the way that model faces; its pitch stays. The player is not told.
+  void standBehind(const Ogre::Quaternion& modelTurn);
   void zoom(int wheel);
   // False when something stands between the focus point and the wanted place.
   bool checkCollision();

@@ -10,7 +10,6 @@
 #include "Items/Item.h"
 #include "OgreFramework/OgreFramework.h"
 #include "Platform/Numbers.h"
-#include "Platform/Sleep.h"
 #include "Platform/TextCodec.h"
 #include "Serializer/Exchanger.h"
 #include "Sky/SkySystem.h"
@@ -55,8 +54,7 @@ const std::array<const wchar_t*, 17> Player::slotKeys = {
 Player::Player(Player_Init& start)
     : PhysicObject(castWorldRay, [s = start.services] { return s ? frameSeconds(s->frameTime) : 0.0f; }),
       services(start.services),
-      milliseconds(engineMilliseconds),
-      sleep(platform::sleepMs) {
+      milliseconds(engineMilliseconds) {
   const bool found = start.load();
   if (init(start) != 0) {
     startFault_ = found ? StartFault::ValuesRejected : StartFault::FileMissing;
@@ -287,8 +285,11 @@ void Player::serialize(serialize::Exchanger<wchar_t>& e) {
     setPosition(Ogre::Vector3(p.x, p.y - LoadLowering, p.z));
   }
 
-  // Heading, experience and death.
+  // Heading, experience and death. The model and the camera turn to a loaded heading: the
+  // view, the walk and the combat's facing test go by it at once.
+  const float heading = Kurs;
   e.exchange(Kurs, L"Kurs");
+  if (!writing) faceHeading(std::isfinite(Kurs) ? Kurs : heading);
   e.exchange(EP, L"EP");
   e.exchange(EPMax, L"EPMax");
   e.exchange(dead, L"Tod");

@@ -61,8 +61,11 @@ class Player_Init : public Lebewesen_Init {
   std::string modelFile;
 };
 
-// The heading ("Kurs", 0 … 360 degrees) of the player's model turned so about the vertical.
+// The heading ("Kurs", 0 up to 360 degrees: 0 towards −Z, 90 towards +X) of the way the player's
+// model, turned so, faces and walks.
 float headingOf(const Ogre::Quaternion& orientation);
+// The turn about the vertical that makes the model face that heading.
+Ogre::Quaternion orientationOfHeading(float heading);
 
 class Player : public Lebewesen, public PhysicObject, public PlayerView {
  public:
@@ -114,6 +117,8 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   void interact();
   void attack();
   void rotate(const Ogre::Quaternion& cameraOrientation);
+  // Turns the model to the heading, and the camera behind it at the pitch it has.
+  void faceHeading(float heading);
   void egoView(float cameraDistance);
   void startWalkAnimation();
   void stopWalkAnimation();
@@ -165,9 +170,8 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
        *Umhang = nullptr, *Stiefel = nullptr, *Armschienen = nullptr, *Handschuhe = nullptr,
        *Guertel = nullptr, *Hose = nullptr;  // owned
 
-  // The engine timer in milliseconds and the main thread's pause; tests bring their own.
+  // The engine timer in milliseconds; tests bring their own.
   std::function<uint32_t()> milliseconds;
-  std::function<void(uint32_t)> sleep;
 
  private:
   void createEntity(Player_Init& start);

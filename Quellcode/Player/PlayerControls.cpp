@@ -3,7 +3,10 @@
 #include <MYGUI/MyGUI_InputManager.h>
 #include <Ogre.h>
 
+#include <cmath>
+
 #include "OgreFramework/WindowManager.h"
+#include "Player/Camera.h"
 #include "Player/Player.h"
 #include "World/WorldManager.h"
 
@@ -27,41 +30,17 @@ struct KeyBinding {
   void (*action)(Player&);
 };
 
+// Return and the window keys act on the press, once, however long the key is held; a press
+// shorter than a frame still arrives. Nothing here waits: the game runs on meanwhile.
 const KeyBinding keyBindings[] = {
-    {"OpenDialogOrAnythingElse", &Manager::onKeyHeld, OIS::KC_RETURN,
+    {"OpenDialogOrAnythingElse", &Manager::onKeyPressed, OIS::KC_RETURN,
      [](Player& p) { p.interact(); }},
-    // The pauses keep a held key, which fires every frame, from toggling its window at once again.
-    {"DisplayCloseInventar", &Manager::onKeyHeld, OIS::KC_I,
-     [](Player& p) {
-       p.sleep(100);
-       p.toggleInventar();
-       p.sleep(200);
-     }},
-    {"DisplayAttributes", &Manager::onKeyHeld, OIS::KC_C,
-     [](Player& p) {
-       p.toggleAttributeLeiste();
-       p.sleep(200);
-     }},
-    {"DisplayHelpScreen", &Manager::onKeyHeld, OIS::KC_F1,
-     [](Player& p) {
-       p.toggleHelpScreen();
-       p.sleep(200);
-     }},
-    {"DisplayCredits", &Manager::onKeyHeld, OIS::KC_F12,
-     [](Player& p) {
-       p.toggleCredits();
-       p.sleep(200);
-     }},
-    {"DisplayWorldMap", &Manager::onKeyHeld, OIS::KC_M,
-     [](Player& p) {
-       p.toggleWorldMap();
-       p.sleep(200);
-     }},
-    {"DisplayQuestLog", &Manager::onKeyHeld, OIS::KC_Q,
-     [](Player& p) {
-       p.toggleQuestLog();
-       p.sleep(100);
-     }},
+    {"DisplayCloseInventar", &Manager::onKeyPressed, OIS::KC_I, [](Player& p) { p.toggleInventar(); }},
+    {"DisplayAttributes", &Manager::onKeyPressed, OIS::KC_C, [](Player& p) { p.toggleAttributeLeiste(); }},
+    {"DisplayHelpScreen", &Manager::onKeyPressed, OIS::KC_F1, [](Player& p) { p.toggleHelpScreen(); }},
+    {"DisplayCredits", &Manager::onKeyPressed, OIS::KC_F12, [](Player& p) { p.toggleCredits(); }},
+    {"DisplayWorldMap", &Manager::onKeyPressed, OIS::KC_M, [](Player& p) { p.toggleWorldMap(); }},
+    {"DisplayQuestLog", &Manager::onKeyPressed, OIS::KC_Q, [](Player& p) { p.toggleQuestLog(); }},
     {"StartRunning", &Manager::onKeyPressed, OIS::KC_LSHIFT, [](Player& p) { p.running = true; }},
     {"StopRunning", &Manager::onKeyReleased, OIS::KC_LSHIFT, [](Player& p) { p.running = false; }},
     {"MoveLeft", &Manager::onKeyPressed, OIS::KC_A, [](Player& p) { p.startMoving(8); }},
@@ -177,7 +156,6 @@ void Player::interact() {
     const Ogre::Vector3 p = getPosition();
     if (const auto target = services->world->findElevator(p.x, p.y, p.z)) setPosition(*target);
   }
-  sleep(200);
 }
 
 void Player::rotate(const Ogre::Quaternion& cameraOrientation) {
@@ -192,14 +170,34 @@ void Player::rotate(const Ogre::Quaternion& cameraOrientation) {
   Kurs = headingOf(node->getOrientation());
 }
 
+namespace {
+float wrapHeading(float degrees) {
+  degrees = std::fmod(degrees, 360.0f);
+  if (degrees < 0) degrees += 360;
+  if (degrees >= 360) degrees -= 360;
+  return degrees + 0.0f;  // never −0
+}
+}  // namespace
+
 float headingOf(const Ogre::Quaternion& orientation) {
-  Ogre::Matrix3 m;
-  orientation.ToRotationMatrix(m);
-  Ogre::Radian x, y, z;
-  m.ToEulerAnglesXYZ(x, y, z);
-  float heading = x.valueDegrees() < -100 ? y.valueDegrees() + 180 : -y.valueDegrees();
-  if (heading < 0) heading += 360;
-  return heading;
+  // Taken from the way the model faces, not from Euler angles: those flip by half a turn
+  // near 180 degrees, with the sign of a zero.
+  // In double: a turn of exactly 180 degrees reads 180, not 179.99998.
+  const Ogre::Vector3 facing = -(orientation * Ogre::Vector3::UNIT_Z);
+  const double degrees = std::atan2(static_cast<double>(facing.x), -static_cast<double>(facing.z)) * 180.0 / M_PI;
+  return wrapHeading(static_cast<float>(degrees));
+}
+
+Ogre::Quaternion orientationOfHeading(float heading) {
+  return Ogre::Quaternion(Ogre::Degree(-heading), Ogre::Vector3::UNIT_Y);
+}
+
+void Player::faceHeading(float heading) {
+  Kurs = wrapHeading(heading);
+  if (!node) return;
+  const Ogre::Quaternion turn = orientationOfHeading(Kurs);
+  node->setOrientation(turn);
+  if (camera) camera->standBehind(turn);
 }
 
 void Player::egoView(float cameraDistance) {

@@ -11,7 +11,6 @@ InformationScreen::InformationScreen(Game* shown, Kind kind) : game(shown), kind
 InformationScreen::~InformationScreen() {
   destroyWindowWidget(kind_.widgetName);
   removeCheckGui();
-  pauseAfterClose();
 }
 
 void InformationScreen::init() {

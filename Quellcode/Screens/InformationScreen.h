@@ -23,7 +23,7 @@ class InformationScreen : public Gui::WidgetWindow {
   };
 
   InformationScreen(Game* game, Kind kind);
-  // Destroys its MyGUI window, removes the rebuild handler and pauses (100 ms in the game).
+  // Destroys its MyGUI window and removes the rebuild handler.
   ~InformationScreen() override;
 
   // Mouse handlers, the screen's own style and the once-a-second rebuild.

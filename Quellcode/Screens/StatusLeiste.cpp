@@ -60,7 +60,6 @@ StatusLeiste::StatusLeiste(Game* shown) : game(shown) { name = "statusleiste"; }
 StatusLeiste::~StatusLeiste() {
   destroyWindowWidget(WidgetName);
   removeCheckGui();
-  pauseAfterClose();
 }
 
 void StatusLeiste::init() {

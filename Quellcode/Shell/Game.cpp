@@ -12,7 +12,6 @@
 #include "Platform/Console.h"
 #include "Platform/Files.h"
 #include "Platform/Numbers.h"
-#include "Platform/Sleep.h"
 #include "Player/Player.h"
 #include "Base/ScriptShared.h"
 #include "Serializer/Serializer.h"
@@ -141,9 +140,11 @@ Game::FrameHooks Game::engineHooks() {
   hooks.windowClosed = [framework] {
     return framework->renderWindow && framework->renderWindow->isClosed();
   };
+  // The mouse before the keys: a key of this frame that closes a window then comes after the
+  // motion made while the window was open, which thus never turns the view.
   hooks.captureInput = [framework] {
-    if (framework->keyboard) framework->keyboard->capture();
     if (framework->mouse) framework->mouse->capture();
+    if (framework->keyboard) framework->keyboard->capture();
   };
   hooks.updateOgre = [framework](double ms) { framework->updateOgre(ms); };
   return hooks;
@@ -296,7 +297,6 @@ void Game::registerKeyCommands() {
   // The teleports: the world around another sector.
   auto beam = [this](int32_t x, int32_t z, const char* said) {
     return [this, x, z, said](OIS::KeyCode, const Keys&, const Buttons&) {
-      platform::sleepMs(200);
       if (worldManager) worldManager->setCentre(x, z);
       platform::consoleLine(said);
     };
@@ -332,7 +332,6 @@ void Game::saveGame() {
     return;
   }
   const bool saved = serializer->saveAll();
-  platform::sleepMs(200);
   // What went wrong is in the log book; the previous save is still whole.
   platform::consoleLine(saved ? "Spielstand wurde gespeichert!"
                               : "Spielstand konnte nicht gespeichert werden!");
@@ -345,7 +344,6 @@ void Game::loadGame() {
     return;
   }
   const bool loaded = serializer->loadAll();
-  platform::sleepMs(200);
   platform::consoleLine(loaded ? "Spielstand wurde geladen!"
                                : "Spielstand konnte nicht geladen werden!");
 }

@@ -63,7 +63,7 @@ class Game {
     // would otherwise count as none, and nothing would move above 1000 frames a second.
     std::function<double()> milliseconds;
     std::function<bool()> windowClosed;
-    std::function<void()> captureInput;        // keyboard, then mouse
+    std::function<void()> captureInput;        // mouse, then keyboard
     std::function<void(double)> updateOgre;    // the previous frame's duration in ms
   };
   // The loop's own state, carried from frame to frame.
@@ -78,6 +78,8 @@ class Game {
   };
   // The loop of run() over the given hooks (the framework must exist).
   void runLoop(const FrameHooks& hooks);
+  // The hooks run() takes from the framework.
+  FrameHooks engineHooks();
   // One frame; true when the loop ends after it.
   bool frame(LoopState& state, const FrameHooks& hooks);
 
@@ -114,7 +116,6 @@ class Game {
   UserInputManager* inputManager = nullptr;
 
  private:
-  FrameHooks engineHooks();
   bool itemWindowsOpen() const;
 };
 

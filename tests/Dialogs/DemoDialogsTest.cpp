@@ -253,7 +253,6 @@ TEST_F(DemoDialogs, EveryPageFitsTheWindow) {
       DialogServices services;
       services.conversation.player = &player;
       services.queueScript = [](const std::string&) { return true; };
-      services.sleep = [](uint32_t) {};
       Dialog dialog(services);
       dialog.load(c.dialogFile);
       dialog.conversation.current = dialog.conversation.nodes.find(entry.first);

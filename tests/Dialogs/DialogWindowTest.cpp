@@ -33,7 +33,6 @@ const char* const Talk = R"(<meta name="Bauer Hans"/>
 class DialogWindow : public testing::Test {
  protected:
   void SetUp() override {
-    Gui::WidgetWindow::closePauseMilliseconds = 0;
     const auto folder = scratchFolder("dialog-window");
     writeFileBytes(folder / "weg.lua", "function main(core)\nend\n");
     writeFileBytes(folder / "lied.lua", "-- ein Lied\nfunction main(core)\n  core:wait(1)\nend\n");
@@ -46,7 +45,7 @@ class DialogWindow : public testing::Test {
     for (const std::string& line : problems) ADD_FAILURE() << "MyGUI.log: " << line;
   }
 
-  // The test's world, its script queue and its pauses.
+  // The test's world and its script queue.
   DialogServices services() {
     DialogServices s;
     s.conversation = world.services();
@@ -54,7 +53,6 @@ class DialogWindow : public testing::Test {
       queued.push_back(text);
       return true;
     };
-    s.sleep = [this](uint32_t ms) { pauses.push_back(ms); };
     return s;
   }
 
@@ -79,7 +77,6 @@ class DialogWindow : public testing::Test {
   DialogWorld world;
   Figur partner;
   std::vector<std::string> queued;
-  std::vector<uint32_t> pauses;
   std::unique_ptr<HeadlessGui> gui;
 };
 
@@ -99,26 +96,22 @@ TEST_F(DialogWindow, AHeldKeyAnswersOncePerPress) {
   ASSERT_EQ(node(), 1);
   held(1);
   EXPECT_EQ(node(), 2);
-  EXPECT_EQ(pauses, std::vector<uint32_t>{200});
-  // Still held on the next page, whose answer 1 leads back: nothing, and no pause.
+  // Still held on the next page, whose answer 1 leads back: nothing.
   held(1);
   held(1);
   EXPECT_EQ(node(), 2);
-  EXPECT_EQ(pauses.size(), 1u);
   released(1);
   held(1);
   EXPECT_EQ(node(), 1);
   // Another key is a press of its own, even while 1 is still down.
   held(2);
   EXPECT_EQ(node(), 1);
-  EXPECT_EQ(pauses.size(), 3u);
 }
 
-TEST_F(DialogWindow, AKeyBeyondTheAnswersOnlyPauses) {
+TEST_F(DialogWindow, AKeyBeyondTheAnswersDoesNothing) {
   open();
   held(5);
   EXPECT_EQ(node(), 1);
-  EXPECT_EQ(pauses, std::vector<uint32_t>{200});
   EXPECT_FALSE(shown()->conversation.answersText.empty());
 }
 
@@ -137,8 +130,6 @@ TEST_F(DialogWindow, TheEndAnswerClosesTheWindowAndQueuesTheLastScript) {
   held(2);
   EXPECT_EQ(shown(), nullptr);
   EXPECT_FALSE(manager().modalOpen);
-  // The window's 300 ms, then the answer's 200 ms, which runs after the window is gone.
-  EXPECT_EQ(pauses, (std::vector<uint32_t>{200, 200, 200, 300, 200}));
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0],
             "-- ein Lied\nfunction main(core)\n\ncaller_class = \"figur\"\ncaller_object = "
@@ -264,11 +255,10 @@ TEST_F(Opening, ReturnNearACharacterOpensItsDialogAtItsFirstPage) {
   EXPECT_TRUE(manager().modalOpen);
   EXPECT_EQ(node(), 1);
   EXPECT_EQ(shown()->partnerName, "Magd Lene");
-  // Return is still held: the open dialog stays the one.
+  // Return again: the open dialog stays the one (its answers close it).
   Dialog* first = shown();
   EXPECT_FALSE(openDialogWith(&lene, services()));
   EXPECT_EQ(shown(), first);
-  EXPECT_TRUE(pauses.empty());
 }
 
 TEST_F(Opening, NothingOpensWithoutAPartnerOrBesideAnotherModalWindow) {
@@ -296,7 +286,6 @@ TEST_F(Opening, ADialogWithoutAnOpeningNodeClosesAtOnce) {
   EXPECT_FALSE(openDialogWith(&missing, services()));
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(manager().modalOpen);
-  EXPECT_EQ(pauses, (std::vector<uint32_t>{300, 300, 300}));
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ using P = std::pair<int, int>;
 
 class StatusBarWindow : public ::testing::Test {
  protected:
-  void SetUp() override { Gui::WidgetWindow::closePauseMilliseconds = 0; }
   void TearDown() override { closeGuiReportingProblems(gui_); }
 
   StatusLeiste* open(int width, int height) {

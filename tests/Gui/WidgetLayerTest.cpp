@@ -202,6 +202,64 @@ TEST_F(OnGui, ClosingAWindowMovesTheMouseHomeAndHidesThePointer) {
   EXPECT_EQ(MyGUI::InputManager::getInstance().getMousePosition(), MyGUI::IntPoint(0, 0));
 }
 
+// A panel closed while a window that uses the pointer stays open leaves the pointer to that
+// window: shown where it was, or hidden as it was under an item held on the mouse. When the
+// last such window closes, the mouse goes home and the pointer hides.
+TEST_F(OnGui, ClosingAPanelLeavesThePointerToTheWindowThatUsesIt) {
+  for (bool itemHeld : {false, true}) {
+    ProbeWindow* items = openProbe("INVENTAR", "inventar", true);
+    items->usesPointer = true;
+    MyGUI::PointerManager::getInstance().setVisible(!itemHeld);
+    MyGUI::InputManager::getInstance().injectMouseMove(200, 100, 0);
+    for (const char* panel : {"HELPSCREEN", "QUESTLOG"}) {
+      openProbe(panel, panel, false);
+      manager().closeWindow(panel);
+      EXPECT_EQ(MyGUI::PointerManager::getInstance().isVisible(), !itemHeld) << panel;
+      EXPECT_EQ(MyGUI::InputManager::getInstance().getMousePosition(), MyGUI::IntPoint(200, 100)) << panel;
+    }
+    manager().closeWindow("INVENTAR");
+    EXPECT_FALSE(MyGUI::PointerManager::getInstance().isVisible());
+    EXPECT_EQ(MyGUI::InputManager::getInstance().getMousePosition(), MyGUI::IntPoint(0, 0));
+  }
+}
+
+// The window opened last is drawn on top, also after the windows below it rebuild themselves
+// (the panels do once a second), and it gives the top back when it closes.
+TEST_F(OnGui, TheWindowOpenedLastIsDrawnOnTop) {
+  auto place = [](ProbeWindow* w, int left) {
+    w->x = left;
+    w->y = 50;
+    w->width = 400;
+    w->height = 300;
+    w->create();
+  };
+  auto topAt = [this](int px, int py) -> MyGUI::Widget* {
+    MyGUI::Widget* w = MyGUI::LayerManager::getInstance().getWidgetFromPoint(px, py);
+    while (w && w->getParent()) w = w->getParent();
+    return w;
+  };
+  ProbeWindow* quests = openProbe("QUESTLOG", "QuestLog", false);
+  place(quests, 100);
+  ProbeWindow* items = openProbe("INVENTAR", "inventar", true);
+  place(items, 200);
+  EXPECT_EQ(topAt(250, 100), items->host);
+  quests->create();  // its rebuild of the second
+  EXPECT_EQ(topAt(250, 100), items->host) << "the quest log rose over the window opened after it";
+  tickSecond();
+  EXPECT_EQ(topAt(250, 100), items->host) << "after the rebuild of the second";
+  EXPECT_EQ(topAt(150, 100), quests->host) << "where only the quest log is";
+
+  ProbeWindow* help = openProbe("HELPSCREEN", "HelpScreen", false);
+  place(help, 0);
+  items->create();
+  quests->create();
+  EXPECT_EQ(topAt(250, 100), help->host) << "opened over both";
+  manager().closeWindow("HELPSCREEN");
+  EXPECT_EQ(topAt(250, 100), items->host);
+  manager().closeWindow("INVENTAR");
+  manager().closeWindow("QUESTLOG");
+}
+
 TEST_F(OnGui, AHeldItemRidesInADragWindowAboveTheWindows) {
   ProbeWindow* window = openProbe("INVENTAR", "inventar", true);
   window->x = 10;

@@ -33,7 +33,6 @@ struct ItemSpec {
 class ItemWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Gui::WidgetWindow::closePauseMilliseconds = 0;
     player = playerFromTheGamesFile();
     baseDamage = player->Waffenschaden;
   }

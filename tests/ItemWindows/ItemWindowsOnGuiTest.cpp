@@ -18,6 +18,7 @@
 #include "ItemWindows/KisteInventar.h"
 #include "OgreFramework/WidgetItem.h"
 #include "support/HeadlessGui.h"
+#include "support/QuietWindow.h"
 #include "Creatures/Figur.h"
 #include "World/Level.h"
 
@@ -187,6 +188,56 @@ TEST_F(ItemWindowsOnGui, ThePopupShowsTheItemAndIsRebuiltEverySecond) {
   toggleInventar(services());
   EXPECT_EQ(widget("ItemInformation"), nullptr);
   EXPECT_EQ(widget("InventarHero"), nullptr);
+}
+
+// The equipment window keeps its pointer while a panel opens and closes over it and while its
+// popup closes: shown where it was, or hidden under an item held on the mouse; an item is
+// still dragged afterwards. Only the window's own closing hides it.
+TEST_F(ItemWindowsOnGui, WindowsClosedOverTheEquipmentWindowLeaveItThePointer) {
+  carried({L"Apfel", NICHTS, 1, 1, 2});
+  toggleInventar(services());
+  auto& window = *dynamic_cast<Inventar*>(windows().findWindow("INVENTAR"));
+  auto& pointer = MyGUI::PointerManager::getInstance();
+  auto& mouse = MyGUI::InputManager::getInstance();
+  ASSERT_TRUE(pointer.isVisible());
+  const GridArea backpack = window.container("InventarBackpack")->area();
+  const MyGUI::IntPoint apple(backpack.left + 20, backpack.top + 20);
+  auto moveTo = [&](MyGUI::IntPoint at) {
+    mouse.injectMouseMove(at.left, at.top, 0);
+    window.mouseMoved(at.left, at.top);
+  };
+  auto panelOpenedAndClosed = [] {
+    windows().addWindow("HELPSCREEN", new QuietWindow(), false);
+    windows().closeWindow("HELPSCREEN");
+  };
+  moveTo(apple);
+  panelOpenedAndClosed();
+  EXPECT_TRUE(pointer.isVisible());
+  EXPECT_EQ(mouse.getMousePosition(), apple);
+
+  window.mouseClicked("right");  // the popup, and closed again
+  ASSERT_TRUE(popupOpen);
+  window.mouseClicked("right");
+  EXPECT_EQ(windows().findWindow("ITEMINFORMATION"), nullptr);
+  EXPECT_TRUE(pointer.isVisible());
+  EXPECT_EQ(mouse.getMousePosition(), apple);
+
+  window.mouseClicked("left");  // the apple on the mouse: the pointer hides under it
+  ASSERT_NE(window.draggedItem, nullptr);
+  EXPECT_FALSE(pointer.isVisible());
+  panelOpenedAndClosed();
+  EXPECT_FALSE(pointer.isVisible());
+  const MyGUI::IntPoint further(backpack.left + 140, backpack.top + 100);
+  moveTo(further);
+  window.mouseClicked("left");
+  EXPECT_EQ(window.draggedItem, nullptr);
+  EXPECT_EQ(player->backpack[0]->gridX, 3);
+  EXPECT_EQ(player->backpack[0]->gridY, 2);
+  EXPECT_TRUE(pointer.isVisible());
+  EXPECT_EQ(mouse.getMousePosition(), further);
+
+  toggleInventar(services());
+  EXPECT_FALSE(pointer.isVisible());
 }
 
 TEST_F(ItemWindowsOnGui, TheChestShowsTheGoldOfTheMomentAndTheCorpseAZero) {

@@ -369,7 +369,6 @@ TEST_F(ChestWindow, OneReturnOpensOrClosesOneWindow) {
   world.corpseNearby = [&] { return &corpse; };
   player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
   player->toggles.toggleLeiche = [&](Player&) { toggleLeiche(services(), world); };
-  player->sleep = [](uint32_t) {};
 
   player->interact();
   EXPECT_NE(windows().findWindow("KISTE"), nullptr) << "the chest comes first";
@@ -402,13 +401,11 @@ TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
     s.conversation.player = &p;
     s.conversation.quests = &quests;
     s.queueScript = [](const std::string&) { return true; };
-    s.sleep = [](uint32_t) {};
     openDialogWith(&partner, std::move(s));
   };
   ItemWindowWorld world;
   world.chestNearby = [this] { return &record; };
   player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
-  player->sleep = [](uint32_t) {};
 
   player->interact();
   EXPECT_NE(windows().findWindow("DIALOG"), nullptr);

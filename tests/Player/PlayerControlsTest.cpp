@@ -1,12 +1,17 @@
 // The player's bindings, driven through the event channels as the input layer fires them, with
-// the player's own clock and pauses.
+// the player's own clock.
 #include <gtest/gtest.h>
 
 #include <Ogre.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Creatures/Combat.h"
+#include "Creatures/Figur.h"
 #include "Player/Camera.h"
 #include "OgreFramework/WindowManager.h"
 #include "support/QuietWindow.h"
@@ -124,41 +129,111 @@ TEST_F(PlayerControls, ASwingAtMostOncePerSecond) {
   }
 }
 
-struct PauseCase {
-  OIS::KeyCode key;
-  std::vector<uint32_t> pauses;
-};
-
-TEST_F(PlayerControls, HeldWindowKeysAndReturnPauseTheGame) {
-  const PauseCase cases[] = {{OIS::KC_I, {100, 200}}, {OIS::KC_C, {200}},  {OIS::KC_F1, {200}},
-                             {OIS::KC_F12, {200}},    {OIS::KC_M, {200}},  {OIS::KC_Q, {100}},
-                             {OIS::KC_RETURN, {200}}, {OIS::KC_X, {}}};
-  for (const PauseCase& c : cases) {
-    pauses.clear();
-    hold(c.key);
-    EXPECT_EQ(pauses, c.pauses) << "key " << c.key;
+// Each window key and Return act once per press: at the press, however many frames the key is
+// then held, and also for a press that is let go before the next frame.
+TEST_F(PlayerControls, WindowKeysAndReturnActOncePerPress) {
+  std::map<std::string, int> calls;
+  auto count = [&calls](const char* what) { return [&calls, what](kelvanor::Player&) { ++calls[what]; }; };
+  kelvanor::Player::WindowToggles& t = player->toggles;
+  t.toggleInventar = count("I");
+  t.toggleAttributeLeiste = count("C");
+  t.toggleHelpScreen = count("F1");
+  t.toggleCredits = count("F12");
+  t.toggleWorldMap = count("M");
+  t.toggleQuestLog = count("Q");
+  t.openDialog = count("Return");
+  const std::pair<OIS::KeyCode, const char*> keys[] = {
+      {OIS::KC_I, "I"},   {OIS::KC_C, "C"}, {OIS::KC_F1, "F1"},        {OIS::KC_F12, "F12"},
+      {OIS::KC_M, "M"},   {OIS::KC_Q, "Q"}, {OIS::KC_RETURN, "Return"}};
+  for (const auto& [key, what] : keys) {
+    for (int heldFrames : {0, 1, 60}) {
+      calls.clear();
+      press(key);
+      for (int frame = 0; frame < heldFrames; ++frame) hold(key);
+      release(key);
+      EXPECT_EQ(calls, (std::map<std::string, int>{{what, 1}})) << what << " held " << heldFrames << " frames";
+    }
+    calls.clear();
+    hold(key);  // a key down since before the game: no press of its own
+    release(key);
+    EXPECT_TRUE(calls.empty()) << what;
   }
 }
 
-// Camera yaw ψ turns the player to the heading 360 − ψ, whatever the camera's pitch; the model
-// then looks where the camera looks.
-TEST_F(PlayerControls, TheHeadingFollowsTheCamera) {
-  for (float pitch : {0.0f, -25.0f, 30.0f}) {
-    for (int yaw = 0; yaw < 360; yaw += 45) {
-      const Ogre::Quaternion q =
-          Ogre::Quaternion(Ogre::Degree(static_cast<float>(yaw)), Ogre::Vector3::UNIT_Y) *
-          Ogre::Quaternion(Ogre::Degree(pitch), Ogre::Vector3::UNIT_X);
-      cameraTurned(q);
-      const float expected = yaw == 0 ? 360.0f : 360.0f - static_cast<float>(yaw);
-      EXPECT_NEAR(player->Kurs, expected, 1e-3f) << "yaw " << yaw << " pitch " << pitch;
-      Ogre::Vector3 view = q * Ogre::Vector3::NEGATIVE_UNIT_Z;
-      view.y = 0;
-      const Ogre::Vector3 front = player->node->getOrientation() * Ogre::Vector3::NEGATIVE_UNIT_Z;
-      EXPECT_TRUE(front.positionEquals(view.normalisedCopy(), 1e-5f))
-          << "yaw " << yaw << " pitch " << pitch << ": " << front;
-      EXPECT_NEAR(front.y, 0, 1e-6f) << "the player never tilts";
+// How far apart two headings are, in degrees (0 and 360 are one).
+float apart(float a, float b) {
+  const float d = std::fmod(std::abs(a - b), 360.0f);
+  return std::min(d, 360 - d);
+}
+
+constexpr float Degree = 0.0174533f;
+
+// The heading of the way W walks the player.
+float walkingHeading(kelvanor::Player& player) {
+  player.directionBits = 1;
+  Ogre::Vector3 walk;
+  EXPECT_TRUE(player.getMoveDirection(walk));
+  player.directionBits = 0;
+  walk = -walk;  // the main loop pushes against it
+  return std::atan2(walk.x, -walk.z) / Degree;
+}
+
+// The camera at every heading and every pitch it allows turns the player to face where it looks:
+// the heading is that way, W walks that way, and a creature coming at the player from there
+// passes the combat's facing test, one walking away does not. At each pitch the mouse turns the
+// camera once round in steps of a degree; each orientation is also given to the player with
+// the other sign, which is the same turn.
+TEST_F(PlayerControls, TheHeadingIsTheWayThePlayerFacesAtEveryYawAndPitch) {
+  constexpr float FacingWidth = 0.7853985f;
+  constexpr float CountsPerDegree = 1 / 0.3f;
+  kelvanor::CreatureServices creatures;
+  creatures.player = player.get();
+  kelvanor::Camera& camera = *player->camera;
+  for (float pitch : {-85.0f, -60.0f, -30.0f, -5.0f, 0.0f, 5.0f, 30.0f, 60.0f, 85.0f}) {
+    // Looking towards heading 180 at that pitch; the camera stands the other way from its focus.
+    camera.direction = Ogre::Vector3(0, -std::sin(pitch * Degree), -std::cos(pitch * Degree));
+    camera.rotate(0, 0);
+    for (int step = 0; step <= 360; ++step) {
+      if (step > 0) camera.rotate(CountsPerDegree, 0);
+      const Ogre::Vector3 look = -camera.direction;
+      const float h = std::atan2(look.x, -look.z) / Degree;
+      for (float sign : {1.0f, -1.0f}) {
+        if (sign < 0) cameraTurned(-camera.getCameraOrientation());
+        const std::string at = "heading " + std::to_string(h) + " pitch " + std::to_string(pitch) +
+                               (sign < 0 ? " (negated)" : "");
+        EXPECT_LE(apart(player->Kurs, h), 0.5f) << at << ": Kurs " << player->Kurs;
+        EXPECT_GE(player->Kurs, 0.0f) << at;
+        EXPECT_LT(player->Kurs, 360.0f) << at;
+        const float walked = walkingHeading(*player);
+        EXPECT_LE(apart(walked, h), 0.5f) << at << ": W walks to " << walked;
+
+        const Ogre::Vector3 me = player->getPosition();
+        const Ogre::Vector3 ahead(std::sin(walked * Degree), 0, -std::cos(walked * Degree));
+        for (bool comes : {true, false}) {
+          kelvanor::Figur creature;
+          creature.services = &creatures;
+          creature.position = me + ahead * 3;
+          const Ogre::Vector3 goal = comes ? me : me + ahead * 6;
+          creature.setMoveTarget(goal.x, goal.z);
+          creature.move();
+          EXPECT_EQ(kelvanor::isInFacingCone(player->heading() * Degree, creature.heading * Degree, FacingWidth),
+                    comes)
+              << at << (comes ? ": a creature coming at the player" : ": a creature walking away")
+              << ", its heading " << creature.heading;
+        }
+      }
     }
   }
+}
+
+// Turned away with the mouse and back: the way the player faces at the start, and the heading
+// says so (it read 0 here, half a turn off).
+TEST_F(PlayerControls, TurnedAwayAndBackTheHeadingIsTheStartOne) {
+  // The status bar cuts it to whole degrees: a model turned by 180 reads 180, not 179.99998.
+  EXPECT_EQ(static_cast<int>(player->Kurs), 180) << player->Kurs;
+  for (int dx : {300, -300}) player->camera->rotate(static_cast<float>(dx), 0);
+  EXPECT_LE(apart(player->Kurs, 180), 0.01f) << player->Kurs;
+  EXPECT_LE(apart(walkingHeading(*player), 180), 0.01f);
 }
 
 TEST_F(PlayerControls, TheModelHidesWhenTheCameraComesClose) {

@@ -76,14 +76,18 @@ TEST_F(PlayerInTheWorld, ReturnInAnElevatorRidesIt) {
   world().level(1, 1)->elevators.push_back(lift);
 
   player->setPosition(Ogre::Vector3(48.5f, 1.5f, -4.5f));
-  hold(OIS::KC_RETURN);
+  press(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 15, -10)));
-  EXPECT_EQ(pauses, std::vector<uint32_t>{200});
-  hold(OIS::KC_RETURN);
+  // Held on at the top, inside the other cage: one ride per press.
+  for (int frame = 0; frame < 30; ++frame) hold(OIS::KC_RETURN);
+  EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 15, -10)));
+  release(OIS::KC_RETURN);
+  press(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 1, -5))) << "and back down";
+  release(OIS::KC_RETURN);
 
   player->setPosition(Ogre::Vector3(40, 1, -5));
-  hold(OIS::KC_RETURN);
+  press(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(40, 1, -5))) << "outside: stays";
 }
 

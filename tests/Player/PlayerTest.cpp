@@ -4,6 +4,8 @@
 
 #include <Ogre.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,13 +44,13 @@ bool on(Channel& channel, const char* name) {
   Binding { name, [](const char* n) { return on(events::eventManager->channel, n); } }
 const Binding Bindings[] = {
     KV_BINDING(onMouseMoved, "MyGUIMoveMouse"),
-    KV_BINDING(onKeyHeld, "OpenDialogOrAnythingElse"),
-    KV_BINDING(onKeyHeld, "DisplayCloseInventar"),
-    KV_BINDING(onKeyHeld, "DisplayAttributes"),
-    KV_BINDING(onKeyHeld, "DisplayHelpScreen"),
-    KV_BINDING(onKeyHeld, "DisplayCredits"),
-    KV_BINDING(onKeyHeld, "DisplayWorldMap"),
-    KV_BINDING(onKeyHeld, "DisplayQuestLog"),
+    KV_BINDING(onKeyPressed, "OpenDialogOrAnythingElse"),
+    KV_BINDING(onKeyPressed, "DisplayCloseInventar"),
+    KV_BINDING(onKeyPressed, "DisplayAttributes"),
+    KV_BINDING(onKeyPressed, "DisplayHelpScreen"),
+    KV_BINDING(onKeyPressed, "DisplayCredits"),
+    KV_BINDING(onKeyPressed, "DisplayWorldMap"),
+    KV_BINDING(onKeyPressed, "DisplayQuestLog"),
     KV_BINDING(onMousePressed, "Schlag"),
     KV_BINDING(onKeyPressed, "StartRunning"),
     KV_BINDING(onKeyReleased, "StopRunning"),
@@ -414,6 +416,86 @@ TEST_F(PlayerSave, APlaceThatIsNoNumberKeepsThePlayersOwn) {
       player->camera->rotate(3, 2);  // the camera follows and turns around a finite place
       EXPECT_FALSE(player->camera->getCameraPosition().isNaN()) << bad << " in " << keys[axis];
     }
+  }
+}
+
+// The way a camera looks, as a heading.
+float lookingHeading(const kelvanor::Camera& camera) {
+  const Ogre::Vector3 look = -camera.direction;
+  return std::atan2(look.x, -look.z) * 57.29578f;
+}
+
+float apart(float a, float b) {
+  const float d = std::fmod(std::abs(a - b), 360.0f);
+  return std::min(d, 360 - d);
+}
+
+// Loading turns the model and the camera (at its own pitch) to the saved heading, so that the
+// view, the walk and the next turn of the mouse go on from there. A saved heading beyond a turn
+// is taken round; one that is no number keeps the player's own.
+TEST_F(PlayerSave, TheLoadedHeadingTurnsModelAndCamera) {
+  kelvanor::Camera& camera = *player->camera;
+  // Before the mouse has moved: the camera turns as a whole about the vertical, looking down
+  // at the player's feet as it did (not at the point above them that a turn of the mouse aims at).
+  const Ogre::Quaternion startView = camera.getCameraOrientation();
+  const Ogre::Vector3 startOffset = camera.getCameraPosition() - player->getPosition();
+  ASSERT_TRUE(saveAll());
+  std::string quarter = saved();
+  const std::size_t at = quarter.find("Kurs=\"") + 6;
+  quarter.replace(at, quarter.find('"', at) - at, "90");
+  writeFileBytes(save / "Spieler.XML", quarter);
+  ASSERT_TRUE(loadAll());
+  const Ogre::Quaternion quarterTurn(Ogre::Degree(90), Ogre::Vector3::UNIT_Y);  // from 180 to 90
+  EXPECT_TRUE(camera.getCameraOrientation().equals(quarterTurn * startView, Ogre::Degree(0.05f)));
+  EXPECT_TRUE((camera.getCameraPosition() - player->getPosition()).positionEquals(quarterTurn * startOffset, 1e-3f));
+  player->faceHeading(180);
+  EXPECT_TRUE(camera.getCameraOrientation().equals(startView, Ogre::Degree(0.05f)));
+
+  camera.rotate(0, 30);    // a pitch of its own, which loading keeps
+  camera.rotate(300, 0);   // a quarter turn: heading 270
+  ASSERT_NEAR(player->Kurs, 270, 0.01f);
+  ASSERT_TRUE(saveAll());
+  const Ogre::Quaternion savedModel = player->node->getOrientation();
+  const Ogre::Quaternion savedView = camera.getCameraOrientation();
+  const Ogre::Vector3 savedOffset = camera.getCameraPosition() - player->getPosition();
+
+  camera.rotate(-300, 0);  // back to 180
+  const float pitch = camera.direction.y;
+  ASSERT_TRUE(loadAll());
+  EXPECT_NEAR(player->Kurs, 270, 0.01f);
+  EXPECT_TRUE(player->node->getOrientation().equals(savedModel, Ogre::Degree(0.05f)));
+  EXPECT_TRUE(camera.getCameraOrientation().equals(savedView, Ogre::Degree(0.05f)));
+  EXPECT_TRUE((camera.getCameraPosition() - player->getPosition()).positionEquals(savedOffset, 1e-3f));
+  EXPECT_NEAR(camera.direction.y, pitch, 1e-5f);
+
+  struct Case {
+    const char* saved;
+    float heading;
+  };
+  // Each case follows the one before; one that is no number keeps what that one gave.
+  const Case cases[] = {{"45", 45},   {"359.5", 359.5f}, {"0", 0},      {"720", 0},
+                        {"-90", 270}, {"nan", 270},      {"inf", 270},  {"180", 180}};
+  for (const Case& c : cases) {
+    std::string text = saved();
+    const std::size_t value = text.find("Kurs=\"") + 6;
+    text.replace(value, text.find('"', value) - value, c.saved);
+    writeFileBytes(save / "Spieler.XML", text);
+    const float pitch = camera.direction.y;
+    ASSERT_TRUE(loadAll());
+    EXPECT_LE(apart(player->Kurs, c.heading), 0.01f) << c.saved << ": " << player->Kurs;
+    EXPECT_GE(player->Kurs, 0.0f) << c.saved;
+    EXPECT_LT(player->Kurs, 360.0f) << c.saved;
+    EXPECT_LE(apart(lookingHeading(camera), c.heading), 0.01f) << c.saved;
+    EXPECT_NEAR(camera.direction.y, pitch, 1e-5f) << c.saved;
+    player->directionBits = 1;
+    Ogre::Vector3 walk;
+    ASSERT_TRUE(player->getMoveDirection(walk));
+    player->directionBits = 0;
+    EXPECT_LE(apart(std::atan2(-walk.x, walk.z) * 57.29578f, c.heading), 0.01f) << c.saved;
+    // A small move of the mouse goes on from the loaded heading.
+    camera.rotate(2, 1);
+    EXPECT_LE(apart(player->Kurs, c.heading + 0.6f), 0.01f) << c.saved;
+    camera.rotate(-2, -1);
   }
 }
 

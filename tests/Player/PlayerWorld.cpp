@@ -66,7 +66,6 @@ std::unique_ptr<Player> PlayerWorld::makePlayer() {
   start.backpackHeight = 8;
   auto made = std::make_unique<Player>(start);
   made->milliseconds = [this] { return now; };
-  made->sleep = [this](uint32_t ms) { pauses.push_back(ms); };
   return made;
 }
 

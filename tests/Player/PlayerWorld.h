@@ -51,8 +51,7 @@ class PlayerWorld : public ::testing::Test {
   Ogre::SceneManager* scene = nullptr;
   physics::Body* ground = nullptr;
   std::unique_ptr<Player> player;
-  uint32_t now = 0;                  // the player's clock
-  std::vector<uint32_t> pauses;      // the player's sleeps
+  uint32_t now = 0;  // the player's clock
 };
 
 }  // namespace kelvanor::test

@@ -34,10 +34,7 @@ ScreenRect placementOf(const std::string& screen, const ViewScale& view) {
   return Picture(nullptr, "RIP.jpg").placement(view);
 }
 
-class Placement : public ::testing::TestWithParam<PlacementCase> {
- protected:
-  void SetUp() override { Gui::WidgetWindow::closePauseMilliseconds = 0; }
-};
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, OnTheView) {
   const PlacementCase& c = GetParam();

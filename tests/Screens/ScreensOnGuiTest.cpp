@@ -51,7 +51,6 @@ const ScreenCase kScreens[] = {
 
 class ScreensOnGui : public ::testing::Test {
  protected:
-  void SetUp() override { Gui::WidgetWindow::closePauseMilliseconds = 0; }
   void TearDown() override {
     closeGuiReportingProblems(gui_);
     for (Quest* q : game_.quests) delete q;
@@ -237,18 +236,17 @@ TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   start.Groesse = 0.5f;
   auto player = std::make_unique<Player>(start);
   player->Kraft = 12;
-  player->sleep = [](uint32_t) {};
   player->registerInput();
   game_.player = player.get();
-  auto hold = [](OIS::KeyCode key) { events::eventManager->onKeyHeld.fire(key, {}, {}); };
-  hold(OIS::KC_C);  // not bound yet: nothing
+  auto press = [](OIS::KeyCode key) { events::eventManager->onKeyPressed.fire(key, {}, {}); };
+  press(OIS::KC_C);  // not bound yet: nothing
   EXPECT_EQ(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
   bindScreenToggles(game_);
   testing::internal::CaptureStdout();
-  hold(OIS::KC_C);
+  press(OIS::KC_C);
   ASSERT_NE(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
-  hold(OIS::KC_C);
-  for (OIS::KeyCode key : {OIS::KC_F1, OIS::KC_F12, OIS::KC_M, OIS::KC_Q}) hold(key);
+  press(OIS::KC_C);
+  for (OIS::KeyCode key : {OIS::KC_F1, OIS::KC_F12, OIS::KC_M, OIS::KC_Q}) press(key);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "attribute leiste doesn't exist!\nattribute leiste exist!\nhelp screen doesn't exist!\n"
             "credits doesn't exist!\nworld map doesn't exist!\nquest log doesn't exist!\n");

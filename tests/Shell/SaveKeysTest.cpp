@@ -70,12 +70,12 @@ TEST_F(SaveKeys, F2SavesTheQuestsAndF3BringsThemBack) {
   fs::create_directories(save);
   double took = 0;
   EXPECT_EQ(press(OIS::KC_F2, &took), "Spielstand wurde gespeichert!\n");
-  EXPECT_GE(took, 0.2);
+  EXPECT_LT(took, 0.2) << "the key waits on the main thread";
   EXPECT_TRUE(fs::exists(save / "Quests.XML"));
 
   game.quests[0]->status = 4;
   EXPECT_EQ(press(OIS::KC_F3, &took), "Spielstand wurde geladen!\n");
-  EXPECT_GE(took, 0.2);
+  EXPECT_LT(took, 0.2) << "the key waits on the main thread";
   ASSERT_EQ(game.quests.size(), 1u);
   EXPECT_EQ(game.quests[0]->status, 3);
   EXPECT_EQ(game.quests[0]->name, L"Holz f\u00FCr den K\u00F6hler");

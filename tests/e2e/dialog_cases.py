@@ -58,8 +58,9 @@ def place(game, folder, x, z, heading):
 
 
 def walk_up_to(game, folder, who):
-    """Loaded a few steps south of the character, facing it, and walked up to it."""
-    place(game, folder, who[0], who[1] - 3.2, 0)
+    """Loaded a few steps north of the character (towards -z), facing it (heading 180, towards
+    +z), and walked up to it."""
+    place(game, folder, who[0], who[1] - 3.2, 180)
     game.hold_key("w", 0.4)
     time.sleep(1)
 

@@ -73,7 +73,7 @@ def window_shown(shot, corner=WINDOW):
 
 
 def press(game, key):
-    """A window key: its binding runs once a frame while the key is down."""
+    """A window key, held as a person holds it: it acts once, on the press."""
     game.hold_key(key, 0.12)
     time.sleep(0.8)
 

@@ -72,8 +72,8 @@ def started(game):
 
 def toggle(game, key, line, label):
     """Holds the key until the game prints its line, as a person lets go once the window shows:
-    the window keys act while held, once, and the game pauses after each. Waits for the next
-    rebuild; gives a screenshot."""
+    the window keys act once a press, however long held. Waits for the next rebuild; gives a
+    screenshot."""
     before = game.console_lines().count(line)
     game.x("xdotool", "keydown", key)
     try:
