@@ -405,11 +405,10 @@ class GameSession:
         while self.find_window(DIALOG_TITLE) and time.monotonic() < deadline:
             self.x("xdotool", "mousemove", "--window", window, str(at[0]), str(at[1]),
                    "click", "1", check=False)
-            # A click that came too early is made again.
-            try:
-                wait_until(lambda: not self.find_window(DIALOG_TITLE), 1.0, "the dialog to close")
-            except CaseFailure:
-                pass
+            # A click that came too early is made again after a second.
+            again = time.monotonic() + 1.0
+            while self.find_window(DIALOG_TITLE) and time.monotonic() < again:
+                time.sleep(0.1)
         fail_unless(not self.find_window(DIALOG_TITLE), "the configuration dialog stayed open")
 
     def accept_dialog(self, timeout=60):
