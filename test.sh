@@ -24,8 +24,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 step "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVANOR_SANITIZE=ON -DKELVANOR_E2E=OFF -DKELVANOR_WERROR=ON
 cmake --build build-asan -j "$jobs" --target unit_tests
+# The sanitizers slow the program down; the tests' wall-clock bounds stretch by this factor.
 ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 KELVANOR_TEST_TIME_FACTOR=4 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L unit
 
 step "the game under a minute of random input, with the same sanitizers"
@@ -35,7 +36,7 @@ step "script tests under ThreadSanitizer"
 # The script threads against the main loop's frame lock; each test has two minutes at most.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_TSAN=ON -DKELVANOR_E2E=OFF -DKELVANOR_WERROR=ON
 cmake --build build-tsan -j "$jobs" --target test_Scripting
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 KELVANOR_TEST_TIME_FACTOR=4 \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^Scripting[.]' --timeout 120
 
 step "fuzz targets"

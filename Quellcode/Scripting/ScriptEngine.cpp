@@ -87,6 +87,15 @@ void ScriptEngine::joinEnded() {
   }
 }
 
+std::size_t ScriptEngine::endedThreadCount() const {
+  std::size_t ended = 0;
+  for (const ScriptThread& t : threads) {
+    std::lock_guard<std::mutex> guard(t.finished->mutex);
+    if (t.finished->finished) ++ended;
+  }
+  return ended;
+}
+
 bool ScriptEngine::startNextScript() {
   std::lock_guard<FrameLock> lock(scriptMutex);
   if (pendingScripts->empty()) return true;

@@ -46,6 +46,8 @@ class ScriptEngine : public ScriptScheduler {
 
   // How many threads started and not yet joined.
   std::size_t threadCount() const { return threads.size(); }
+  // How many of those have ended (they are joined when the next one starts).
+  std::size_t endedThreadCount() const;
 
   ScriptWorld* world;            // not owned
   Schedule* schedule = nullptr;  // the active sector's, not owned

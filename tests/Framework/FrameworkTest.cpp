@@ -3,14 +3,15 @@
 #include <Ogre.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OgreFramework/OgreFramework.h"
 #include "Sky/SkySystem.h"
 #include "support/HeadlessEngine.h"
 #include "support/TestMeshes.h"
+#include "support/Waiting.h"
 
 using kelvanor::OgreFramework;
 
@@ -34,16 +35,16 @@ TEST(OgreFramework, IsTheSingletonFromConstructionToDestruction) {
 TEST(EngineLog, TakesLinesFromSeveralThreadsAtOnce) {
   kelvanor::test::LogLines log;
   constexpr int Threads = 8, Lines = 4000;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<kelvanor::test::TestThread>> threads;
   for (int t = 0; t < Threads; ++t) {
-    threads.emplace_back([&log, t] {
+    threads.push_back(std::make_unique<kelvanor::test::TestThread>([&log, t] {
       bool skip = false;
       for (int i = 0; i < Lines; ++i)
         log.messageLogged("WorkerFunc - thread " + std::to_string(t) + " starting.",
                           Ogre::LML_NORMAL, false, "Ogre.log", skip);
-    });
+    }, "a logging thread"));
   }
-  for (std::thread& thread : threads) thread.join();
+  for (auto& thread : threads) ASSERT_TRUE(thread->join());
   EXPECT_EQ(log.lines.size(), static_cast<std::size_t>(Threads * Lines));
   EXPECT_EQ(log.count("WorkerFunc - thread 3 starting."), static_cast<std::size_t>(Lines));
 }

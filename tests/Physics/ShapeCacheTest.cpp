@@ -2,10 +2,11 @@
 // others, the oldest let go over the budget, and one cache shared by building threads.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "Physics/ShapeCache.h"
+#include "support/Waiting.h"
 
 namespace kelvanor::physics {
 namespace {
@@ -57,10 +58,11 @@ TEST(ShapeCache, OverTheBudgetTheShapeUsedLongestAgoGoes) {
 TEST(ShapeCache, ThreadsThatBuildSideBySideShareOneCache) {
   ShapeCache cache(1000);
   std::vector<std::shared_ptr<const Shape>> got(16);
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<kelvanor::test::TestThread>> threads;
   for (std::size_t t = 0; t < got.size(); ++t)
-    threads.emplace_back([&, t] { got[t] = cache.treeCollision(square(static_cast<float>(t % 4))); });
-  for (std::thread& t : threads) t.join();
+    threads.push_back(std::make_unique<kelvanor::test::TestThread>(
+        [&, t] { got[t] = cache.treeCollision(square(static_cast<float>(t % 4))); }, "a building thread"));
+  for (auto& t : threads) ASSERT_TRUE(t->join());
   for (const auto& shape : got) ASSERT_NE(shape, nullptr);
   EXPECT_EQ(cache.hits() + cache.misses(), 16u);
   // Afterwards each square is one kept shape.

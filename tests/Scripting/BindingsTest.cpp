@@ -9,6 +9,7 @@
 #include "Scripting/Core.h"
 #include "Scripting/FakeGame.h"
 #include "Scripting/ScriptHandles.h"
+#include "support/Waiting.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(CoreBindings, WaitSleepsWholeTicksAtLeastOnce) {
     ASSERT_EQ(runMain(lua, std::string("core:wait(") + c.seconds + ")"), "");
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, c.ticks * 20ms) << c.seconds;
-    EXPECT_LT(took, c.ticks * 20ms + 150ms) << c.seconds;
+    EXPECT_LT(took, c.ticks * 20ms + kelvanor::test::timeBound(150ms)) << c.seconds;
   }
 }
 

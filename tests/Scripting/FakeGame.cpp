@@ -69,6 +69,7 @@ bool FakeGame::removeModel(const std::string& name) {
     std::lock_guard<std::mutex> guard(seenMutex);
     removed.push_back(name);
   }
+  seen.notify_all();
   return models.erase(name) > 0;
 }
 
@@ -111,12 +112,10 @@ bool FakeGame::sawModel(const std::string& name) const {
 }
 
 bool FakeGame::waitForModel(const std::string& name, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!sawModel(name)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+  std::unique_lock<std::mutex> guard(seenMutex);
+  return seen.wait_for(guard, timeBound(timeout), [&] {
+    return std::find(removed.begin(), removed.end(), name) != removed.end();
+  });
 }
 
 void ScriptTest::SetUp() {
@@ -185,38 +184,32 @@ bool LuaSnippets::boolean(const char* global) {
 }
 
 ScriptThread::ScriptThread(std::string text)
-    : thread([this, text = std::move(text)] {
-        Scripting::LuaInstance instance;
-        instance.script = text;
-        instance.runScript();
-        done = true;
-      }) {}
+    : thread(
+          [text = std::move(text)] {
+            Scripting::LuaInstance instance;
+            instance.script = text;
+            instance.runScript();
+          },
+          "the script thread",
+          // A script that loops for ever still stops for good, and the next test starts clean.
+          [] { Scripting::stopScriptsForGood(); }) {}
 
-ScriptThread::~ScriptThread() {
-  if (thread.joinable()) thread.join();
-}
-
-bool ScriptThread::join(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-  if (!done) return false;
-  thread.join();
-  return true;
+bool ScriptThread::waitUntilAsleep(std::chrono::milliseconds bound) {
+  return waitUntil([this] { return thread.blocked() || thread.ended(); }, bound) && !thread.ended();
 }
 
 FrameLoop::FrameLoop(std::chrono::milliseconds frame)
-    : thread([this, frame] {
-        while (!stop) {
-          std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
-          std::this_thread::sleep_for(frame);
-          ++count;
-        }
-      }) {}
+    : thread(
+          [this, frame] {
+            while (!stop) {
+              std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
+              std::this_thread::sleep_for(frame);
+              ++count;
+            }
+          },
+          "the frame loop") {}
 
-FrameLoop::~FrameLoop() {
-  stop = true;
-  thread.join();
-}
+FrameLoop::~FrameLoop() { stop = true; }
 
 int occurrences(const std::string& text, const std::string& part) {
   int n = 0;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "Scripting/ScriptAccess.h"
 #include "Scripting/ScriptHandles.h"
 #include "Scripting/ScriptWorld.h"
+#include "support/Waiting.h"
 
 namespace kelvanor::test {
 
@@ -63,7 +65,7 @@ class FakeGame : public Scripting::ScriptWorld {
 
   // Whether a script asked removeModel for the name; scripts use it to say where they are.
   bool sawModel(const std::string& name) const;
-  // Waits (up to the timeout) until a script asked removeModel for the name.
+  // Waits (up to the timeout, stretched on slow builds) until a script asked removeModel for the name.
   bool waitForModel(const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
   std::vector<kelvanor::Figur*> figures;  // owned
@@ -78,6 +80,7 @@ class FakeGame : public Scripting::ScriptWorld {
 
  private:
   mutable std::mutex seenMutex;
+  std::condition_variable seen;
 };
 
 // Resets the scripts' shared state for each test and gives the bindings a fake game.
@@ -106,18 +109,19 @@ class LuaSnippets {
   Scripting::LuaInstance instance;
 };
 
-// Runs a script on a thread of its own (its whole life: the state, the text, main).
+// Runs a script on a thread of its own (its whole life: the state, the text, main). One that
+// does not end in time fails the test and is stopped for good (see TestThread).
 class ScriptThread {
  public:
   explicit ScriptThread(std::string text);
-  ~ScriptThread();
-  // Waits up to the timeout for the end; true when it ended.
-  bool join(std::chrono::milliseconds timeout = std::chrono::seconds(10));
-  bool ended() const { return done; }
+  // Waits up to the timeout (stretched on slow builds) for the end; true when it ended.
+  bool join(std::chrono::milliseconds timeout = TestThread::Bound) { return thread.join(timeout); }
+  bool ended() const { return thread.ended(); }
+  // Waits until the script sleeps (in a wait, say), up to the bound; false if it never did.
+  bool waitUntilAsleep(std::chrono::milliseconds bound = TestThread::Bound);
 
  private:
-  std::atomic<bool> done{false};  // before the thread, which may set it at once
-  std::thread thread;
+  TestThread thread;
 };
 
 // The test thread as the main loop: holds the frame lock for each frame of `frame` length.
@@ -130,7 +134,7 @@ class FrameLoop {
  private:
   std::atomic<bool> stop{false};
   std::atomic<int> count{0};
-  std::thread thread;
+  TestThread thread;
 };
 
 // How many times `part` occurs in `text`.

@@ -7,17 +7,29 @@
 #include <vector>
 
 #include "Base/ScriptShared.h"
+#include "support/Waiting.h"
 
+using kelvanor::test::TestThread;
+using kelvanor::test::waitUntil;
 using Scripting::FrameLock;
 using namespace std::chrono_literals;
 
 namespace {
 
 void waitForWaiters(const FrameLock& lock, uint64_t count) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (lock.waiting() < count && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(100us);
+  waitUntil([&] { return lock.waiting() >= count; }, 5s);
   ASSERT_EQ(lock.waiting(), count);
+}
+
+// What another thread gets from try_lock, unlocking again if it got it.
+bool otherThreadGets(FrameLock& lock) {
+  bool got = false;
+  TestThread other([&] {
+    got = lock.try_lock();
+    if (got) lock.unlock();
+  }, "the thread that tries the lock");
+  EXPECT_TRUE(other.join());
+  return got;
 }
 
 TEST(FrameLock, ItsHolderMayLockAgainAndOthersWaitUntilTheLastUnlock) {
@@ -25,19 +37,12 @@ TEST(FrameLock, ItsHolderMayLockAgainAndOthersWaitUntilTheLastUnlock) {
   lock.lock();
   lock.lock();
   EXPECT_TRUE(lock.heldByThisThread());
-  bool otherGotIt = true;
-  std::thread([&] { otherGotIt = lock.try_lock(); }).join();
-  EXPECT_FALSE(otherGotIt);
+  EXPECT_FALSE(otherThreadGets(lock));
   lock.unlock();
-  std::thread([&] { otherGotIt = lock.try_lock(); }).join();
-  EXPECT_FALSE(otherGotIt) << "one unlock of two must keep the lock";
+  EXPECT_FALSE(otherThreadGets(lock)) << "one unlock of two must keep the lock";
   lock.unlock();
   EXPECT_FALSE(lock.heldByThisThread());
-  std::thread([&] {
-    otherGotIt = lock.try_lock();
-    if (otherGotIt) lock.unlock();
-  }).join();
-  EXPECT_TRUE(otherGotIt);
+  EXPECT_TRUE(otherThreadGets(lock));
 }
 
 TEST(FrameLock, AWaitingThreadGetsItBetweenTwoFrames) {
@@ -46,42 +51,42 @@ TEST(FrameLock, AWaitingThreadGetsItBetweenTwoFrames) {
   FrameLock lock;
   std::atomic<bool> workerHadIt{false};
   lock.lock();
-  std::thread worker([&] {
+  TestThread worker([&] {
     std::lock_guard<FrameLock> guard(lock);
     workerHadIt = true;
-  });
+  }, "the waiting thread");
   waitForWaiters(lock, 1);
   lock.unlock();
   lock.lock();
   EXPECT_TRUE(workerHadIt);
   lock.unlock();
-  worker.join();
+  EXPECT_TRUE(worker.join());
 }
 
 TEST(FrameLock, WaitersAreServedInTheOrderTheyCame) {
   FrameLock lock;
   std::vector<int> order;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<TestThread>> threads;
   lock.lock();
   for (int i = 0; i < 4; ++i) {
-    threads.emplace_back([&, i] {
+    threads.push_back(std::make_unique<TestThread>([&, i] {
       std::lock_guard<FrameLock> guard(lock);
       order.push_back(i);
-    });
+    }, "waiter " + std::to_string(i)));
     waitForWaiters(lock, static_cast<uint64_t>(i + 1));
   }
   lock.unlock();
-  for (auto& t : threads) t.join();
+  for (auto& t : threads) EXPECT_TRUE(t->join());
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST(FrameLock, AScriptThreadGetsATurnInNearlyEveryFrameOfABusyLoop) {
+TEST(FrameLock, AScriptThreadGetsATurnInEveryFrameOfABusyLoopItAsksIn) {
   // The loop holds the lock for each frame and takes it again right away, as Game::run does.
   // A plain mutex would let the loop win that race nearly every time.
   FrameLock lock;
   std::atomic<bool> done{false};
   std::atomic<int> turns{0};
-  std::thread script([&] {
+  TestThread script([&] {
     while (!done) {
       {
         std::lock_guard<FrameLock> guard(lock);
@@ -89,16 +94,25 @@ TEST(FrameLock, AScriptThreadGetsATurnInNearlyEveryFrameOfABusyLoop) {
       }
       std::this_thread::sleep_for(200us);
     }
-  });
+  }, "the script thread");
   constexpr int Frames = 100;
+  int asked = 0, served = 0;
+  bool waitedAtTheEnd = false;
+  int turnsAtTheEnd = 0;
   for (int frame = 0; frame < Frames; ++frame) {
     std::lock_guard<FrameLock> guard(lock);
+    // A thread that waited when the last frame ended had its turn before this one began.
+    if (waitedAtTheEnd && turns > turnsAtTheEnd) ++served;
     std::lock_guard<FrameLock> inner(lock);  // code inside the frame takes it again
     std::this_thread::sleep_for(2ms);
+    waitedAtTheEnd = lock.waiting() > 0;
+    turnsAtTheEnd = turns;
+    if (waitedAtTheEnd && frame + 1 < Frames) ++asked;
   }
   done = true;
-  script.join();
-  EXPECT_GE(turns.load(), Frames / 2) << "the script thread starved";
+  EXPECT_TRUE(script.join());
+  EXPECT_GT(asked, 0) << "the script thread never asked";
+  EXPECT_EQ(served, asked) << "the script thread starved";
 }
 
 // The pass between two frames: the threads waiting then have their turns, and the holder has
@@ -107,15 +121,15 @@ TEST(PassTurn, EachWaitingThreadHasOneTurnPerPass) {
   FrameLock lock;
   std::atomic<bool> done{false};
   std::vector<std::atomic<int>> turns(3);
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<TestThread>> threads;
   lock.lock();
   for (int i = 0; i < 3; ++i) {
-    threads.emplace_back([&, i] {
+    threads.push_back(std::make_unique<TestThread>([&, i] {
       while (!done) {
         std::lock_guard<FrameLock> access(lock);
         ++turns[static_cast<std::size_t>(i)];
       }
-    });
+    }, "thread " + std::to_string(i)));
   }
   waitForWaiters(lock, 3);
   for (int pass = 1; pass <= 5; ++pass) {
@@ -126,7 +140,7 @@ TEST(PassTurn, EachWaitingThreadHasOneTurnPerPass) {
   }
   done = true;
   lock.unlock();
-  for (auto& t : threads) t.join();
+  for (auto& t : threads) EXPECT_TRUE(t->join());
 }
 
 TEST(PassTurn, WithoutWaitersOrLockedTwiceItKeepsTheLock) {
@@ -135,10 +149,10 @@ TEST(PassTurn, WithoutWaitersOrLockedTwiceItKeepsTheLock) {
   lock.passTurn();
   EXPECT_TRUE(lock.heldByThisThread());
   std::atomic<bool> got{false};
-  std::thread waiter([&] {
+  TestThread waiter([&] {
     std::lock_guard<FrameLock> access(lock);
     got = true;
-  });
+  }, "the waiting thread");
   waitForWaiters(lock, 1);
   lock.lock();  // code inside the frame holds it again: no pass there
   lock.passTurn();
@@ -148,7 +162,7 @@ TEST(PassTurn, WithoutWaitersOrLockedTwiceItKeepsTheLock) {
   EXPECT_TRUE(got);
   EXPECT_TRUE(lock.heldByThisThread());
   lock.unlock();
-  waiter.join();
+  EXPECT_TRUE(waiter.join());
 }
 
 TEST(ScriptShared, TheQueueAndFlagsStartEmptyAndCleared) {

@@ -9,12 +9,14 @@
 #include "Scripting/ScriptEngine.h"
 #include "World/ScriptScheduleEntry.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using kelvanor::test::FakeGame;
 using kelvanor::test::scratchFolder;
+using kelvanor::test::waitUntil;
 using kelvanor::test::writeFileBytes;
 using Scripting::ScriptScheduleEntry;
 
@@ -161,11 +163,12 @@ TEST_F(Schedule, QueuedTextsStartOnePerTickOldestFirst) {
   }
   EXPECT_EQ(game().removed, (std::vector<std::string>{"script 1", "script 2", "script 3"}));
   // Ended threads are joined when the next one starts.
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(waitUntil([&] { return engine->endedThreadCount() == engine->threadCount(); }))
+      << engine->endedThreadCount() << " of " << engine->threadCount() << " threads ended";
   Scripting::queueScript("function main(core) end");
   engine->startNextScript();
   EXPECT_EQ(engine->threadCount(), 1u);
-  while (queuedCount() > 0) std::this_thread::sleep_for(1ms);  // the new thread took its text
+  ASSERT_TRUE(waitUntil([] { return queuedCount() == 0; })) << "the new thread did not take its text";
   EXPECT_TRUE(engine->startNextScript()) << "an empty queue starts nothing";
   EXPECT_EQ(engine->threadCount(), 1u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -12,22 +13,38 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using kelvanor::test::CapturedStdout;
 using kelvanor::test::FrameLoop;
 using kelvanor::test::occurrences;
 using kelvanor::test::ScriptThread;
+using kelvanor::test::TestThread;
+using kelvanor::test::timeBound;
+using kelvanor::test::waitUntil;
 
 constexpr const char* StopLine = "LuaInstance::hook script will be stopped!\n";
 
 using ScriptThreads = kelvanor::test::ScriptTest;
 
+// A file that a script makes once it has got where the test needs it, at a place that no game
+// access marks (its top level, a long C call).
+std::filesystem::path freshMark(const char* name) {
+  const std::filesystem::path mark = std::filesystem::absolute(name);
+  std::filesystem::remove(mark);
+  return mark;
+}
+
+bool markMade(const std::filesystem::path& mark) {
+  return waitUntil([&] { return std::filesystem::exists(mark); });
+}
+
 // Runs a script to its end on a thread of its own; what it printed.
 std::string outputOf(const std::string& text) {
-  testing::internal::CaptureStdout();
+  CapturedStdout out;
   {
     ScriptThread script(text);
     EXPECT_TRUE(script.join());
   }
-  return testing::internal::GetCapturedStdout();
+  return out.take();
 }
 
 TEST_F(ScriptThreads, ErrorsOfTheTopLevelArePrintedThoseOfMainAreNot) {
@@ -64,44 +81,52 @@ TEST_F(ScriptThreads, MainGetsTheCoreAfterTheTopLevelRan) {
 }
 
 TEST_F(ScriptThreads, AStopEndsEveryScriptWithinATickWithOneMessage) {
-  Scripting::setScriptTick(200ms);
+  const auto tick = timeBound(200ms);
+  Scripting::setScriptTick(tick);
   struct Case {
     const char* name;
     const char* text;
     int messages = 1;
+    bool sleeps = false;  // the stop comes once the script sleeps
   };
+  // Each says 'ready' where the stop is to find it: inside the coroutine and the pcall.
   const Case cases[] = {
       {"endless loop", "function main(core) core:removeModel('ready') while true do end end"},
-      {"long wait", "function main(core) core:removeModel('ready') core:wait(30) x = 1 end"},
-      {"wait for a figure", "function main(core) core:removeModel('ready') core:waitFor(nil, Scripting.Waypoint(5, 5)) end"},
+      {"long wait", "function main(core) core:removeModel('ready') core:wait(30) x = 1 end", 1, true},
+      {"wait for a figure", "function main(core) core:removeModel('ready') core:waitFor(nil, Scripting.Waypoint(5, 5)) end", 1, true},
       {"loop in a coroutine",
-       "function main(core) core:removeModel('ready') coroutine.wrap(function() while true do end end)() end"},
+       "function main(core) coroutine.wrap(function() core:removeModel('ready') while true do end end)() end"},
       // The pcall catches the first stop; the next line stops the script again.
-      {"loop in a pcall", "function main(core) core:removeModel('ready') pcall(function() while true do end end) end", 2},
+      {"loop in a pcall", "function main(core) pcall(function() core:removeModel('ready') while true do end end) end", 2},
   };
   for (const Case& c : cases) {
     game().removed.clear();
-    testing::internal::CaptureStdout();
+    CapturedStdout out;
     ScriptThread script(c.text);
     ASSERT_TRUE(game().waitForModel("ready")) << c.name;
-    std::this_thread::sleep_for(30ms);  // into the loop or the sleep
+    if (c.sleeps) {
+      ASSERT_TRUE(script.waitUntilAsleep()) << c.name;
+    }
     const auto stop = Clock::now();
     Scripting::stopScripts();
     ASSERT_TRUE(script.join(5s)) << c.name;
     const auto took = Clock::now() - stop;
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_LT(took, 200ms) << c.name;
+    const std::string printed = out.take();
+    EXPECT_LT(took, tick) << c.name;
     EXPECT_EQ(occurrences(printed, StopLine), c.messages) << c.name << " printed: " << printed;
   }
 }
 
 TEST_F(ScriptThreads, AStopInTheTopLevelStopsMainAtItsFirstLineToo) {
-  testing::internal::CaptureStdout();
-  ScriptThread script("function main(core) x = 1 end while true do end");
-  std::this_thread::sleep_for(50ms);
+  CapturedStdout out;
+  // Stopped before it defined main, it would have no main to stop; stopped before it started,
+  // it would start in the next generation and loop for ever.
+  const std::filesystem::path mark = freshMark("in-the-top-level");
+  ScriptThread script("function main(core) x = 1 end io.open('" + mark.string() + "', 'w'):close() while true do end");
+  ASSERT_TRUE(markMade(mark)) << "the script did not get into its loop";
   Scripting::stopScripts();
-  ASSERT_TRUE(script.join(2s));
-  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(script.join(2s)) << "the stop did not end the top-level loop";
+  const std::string printed = out.take();
   EXPECT_EQ(printed.rfind(StopLine, 0), 0u) << printed;
   EXPECT_NE(printed.find("LUA_THREAD: error loading lua script: "), std::string::npos) << printed;
   EXPECT_EQ(occurrences(printed, StopLine), 2) << printed;
@@ -109,7 +134,7 @@ TEST_F(ScriptThreads, AStopInTheTopLevelStopsMainAtItsFirstLineToo) {
 
 TEST_F(ScriptThreads, AScriptStartedAfterAStopDoesNotReviveTheStoppedOne) {
   Scripting::setScriptTick(200ms);
-  testing::internal::CaptureStdout();
+  CapturedStdout out;
   ScriptThread old("function main(core) core:removeModel('old') while true do core:wait(1) end end");
   ASSERT_TRUE(game().waitForModel("old"));
   {
@@ -123,7 +148,7 @@ TEST_F(ScriptThreads, AScriptStartedAfterAStopDoesNotReviveTheStoppedOne) {
   EXPECT_TRUE(old.join(1s)) << "the stopped script stays stopped";
   EXPECT_TRUE(fresh.join(3s));
   EXPECT_TRUE(game().sawModel("fresh done")) << "the new script is not stopped by the old stop";
-  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string printed = out.take();
   EXPECT_EQ(occurrences(printed, StopLine), 1) << printed;
 }
 
@@ -131,7 +156,7 @@ TEST_F(ScriptThreads, AChangeWaitingForTheLockDuringAStopDoesNothing) {
   Scripting::setScriptTick(100ms);
   game().thePlayer->Geld = 40;
   game().thePlayer->at = Ogre::Vector3(5, 5, 5);
-  testing::internal::CaptureStdout();
+  CapturedStdout out;
   ScriptThread script(
       "function main(core) local p = core:getPlayer() core:removeModel('ready') core:wait(0)"
       " p:addGeld(100) p:teleportToWaypoint(Scripting.Waypoint(200, 200)) end");
@@ -139,19 +164,18 @@ TEST_F(ScriptThreads, AChangeWaitingForTheLockDuringAStopDoesNothing) {
   {
     // The crossing frame, while the script waits to change the gold.
     std::lock_guard<Scripting::FrameLock> frame(Scripting::scriptMutex);
-    const auto deadline = Clock::now() + 2s;
-    while (Scripting::scriptMutex.waiting() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(waitUntil([] { return Scripting::scriptMutex.waiting() > 0; })) << "the script did not ask for the lock";
     Scripting::stopScripts();
   }
   EXPECT_TRUE(script.join());
-  testing::internal::GetCapturedStdout();
+  out.take();
   EXPECT_EQ(game().thePlayer->Geld, 40);
   EXPECT_EQ(game().thePlayer->at, Ogre::Vector3(5, 5, 5));
 }
 
 TEST_F(ScriptThreads, ScriptAccessesGetTheirTurnBetweenFramesOfABusyLoop) {
   FrameLoop loop(16ms);
-  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(waitUntil([&] { return loop.frames() > 0; })) << "the frame loop did not run";
   const int before = loop.frames();
   ScriptThread script("function main(core) for i = 1, 10 do core:getTimeMinute() end end");
   ASSERT_TRUE(script.join(5s));
@@ -166,9 +190,9 @@ TEST_F(ScriptThreads, OfTwoThreadsForOneTextOnlyOneRunsIt) {
     Scripting::LuaInstance instance;
     instance();
   };
-  std::thread a(body), b(body);
-  a.join();
-  b.join();
+  TestThread a(body, "the first script thread"), b(body, "the second script thread");
+  ASSERT_TRUE(a.join());
+  ASSERT_TRUE(b.join());
   EXPECT_EQ(game().removed, std::vector<std::string>{"ran"});
 }
 
@@ -185,7 +209,7 @@ TEST_F(ScriptThreads, ShutdownEndsSleepingLoopingAndWaitingScriptsAtOnce) {
     engine->startNextScript();
   }
   for (const char* name : {"sleeping", "looping", "waiting", "walking"}) ASSERT_TRUE(game().waitForModel(name));
-  testing::internal::CaptureStdout();
+  CapturedStdout out;
   int accessesAtTheFlag = 0;
   {
     // The last frame: the flag, while a script waits for the lock.
@@ -196,24 +220,26 @@ TEST_F(ScriptThreads, ShutdownEndsSleepingLoopingAndWaitingScriptsAtOnce) {
   const auto start = Clock::now();
   engine.reset();
   const auto took = Clock::now() - start;
-  testing::internal::GetCapturedStdout();
-  EXPECT_LT(took, 200ms);
+  out.take();
+  EXPECT_LT(took, timeBound(200ms));
   EXPECT_EQ(game().accesses, accessesAtTheFlag) << "no access after the flag";
   EXPECT_EQ(game().thePlayer->Geld, 40);
 }
 
 TEST_F(ScriptThreads, ShutdownDoesNotWaitForEverForAScriptInALongCCall) {
   auto engine = std::make_unique<Scripting::ScriptEngine>(&game());
-  Scripting::queueScript("function main(core) core:removeModel('ready') os.execute('sleep 3') end");
+  // Made inside the call: a stop before it would end the script at its next line.
+  const std::filesystem::path mark = freshMark("in-the-long-call");
+  Scripting::queueScript("function main(core) os.execute('touch \"" + mark.string() + "\" && sleep 3') end");
   engine->startNextScript();
-  ASSERT_TRUE(game().waitForModel("ready"));
-  testing::internal::CaptureStdout();
+  ASSERT_TRUE(markMade(mark)) << "the script did not reach its call";
+  CapturedStdout out;
   const auto start = Clock::now();
   engine.reset();
   const auto took = Clock::now() - start;
-  testing::internal::GetCapturedStdout();
+  out.take();
   EXPECT_GE(took, Scripting::ScriptEngine::ShutdownWait - 50ms);
-  EXPECT_LT(took, Scripting::ScriptEngine::ShutdownWait + 500ms);
+  EXPECT_LT(took, Scripting::ScriptEngine::ShutdownWait + timeBound(500ms));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ import sys
 import time
 
 from kvgame import (ARTEFACTS, GAME_DIR, SOURCE, GameSession, fail_unless, mirror_game_dir,
-                    run_cases, wait_until)
+                    run_cases, saved_player, wait_until)
 
 # The upper part of the view: sky, whatever stands on the ground.
 SKY = (0.0, 0.0, 1.0, 0.4)
@@ -52,11 +52,12 @@ def normal_run():
         fail_unless(max(first.mean(SKY)) > 40, "the sky is black: %s" % (first.mean(SKY),))
 
         # The sky's colours run on by themselves, slowly (the clouds drift faster, so the colour
-        # below them is compared); T moves the clock on by whole hours.
+        # below them is compared); T moves the clock on by whole hours. The drift of 2.5 s by
+        # itself, about as long as the presses of T take, is the yardstick.
         time.sleep(2.5)
         drift = game.screenshot("later")
         game.key("t", times=8, pause=0.3)
-        time.sleep(1.5)
+        game.wait_for_frames()
         forward = game.screenshot("after-t")
         by_itself = first.colour_shift(drift, BELOW_CLOUDS)
         by_t = drift.colour_shift(forward, BELOW_CLOUDS)
@@ -214,7 +215,7 @@ def village():
         fail_unless(lines.index("Nach Fichtenburg teleportiert!") > lines.index(castle[-1]),
                     "the teleport was reported before the sectors were loaded")
         fail_unless(not any("FAULT" in l for l in lines), "a sector reported a fault")
-        time.sleep(1)
+        game.wait_for_frames()
         castle_shot = game.screenshot("fichtenburg")
         fail_unless(castle_shot.difference(shot) > 5, "F5 did not change the view")
         check_clean_end(game, game.stop())
@@ -232,17 +233,10 @@ def check_player_in_view(shot):
                 (shot.mean(PLAYER_AT), shot.mean(BESIDE_PLAYER)))
 
 
-def saved_player(folder):
-    """The values of the saved player (the attributes of Save/Spieler.XML's root element)."""
-    text = (folder / "Save" / "Spieler.XML").read_bytes().decode("cp1252")
-    return dict(re.findall(r'(\w+)="([^"]*)"', text[:text.index(">")]))
-
-
 def save_now(game, folder):
     """F2, and the saved player once the game said so."""
     game.quick_save()
     return saved_player(folder)
-
 
 def position(saved):
     return tuple(float(saved["Position" + axis]) for axis in "XYZ")
@@ -264,11 +258,9 @@ def player_walks():
                     "not in the start sector: %s, %s" % (start["SektorX"], start["SektorZ"]))
 
         game.hold_key("w", 2)
-        time.sleep(1)  # until it stands
-        walked = save_now(game, folder)
+        walked = game.save_when_still()
         game.hold_key("shift+w", 2)
-        time.sleep(1)
-        ran = save_now(game, folder)
+        ran = game.save_when_still()
         check_player_in_view(game.screenshot("after-running"))
         step, run = distance(start, walked), distance(walked, ran)
         fail_unless(step > 4, "W for two seconds went only %.2f" % step)
@@ -278,7 +270,7 @@ def player_walks():
                     (position(start), position(walked)))
 
         game.x("xdotool", "mousemove_relative", "--", "150", "0")
-        time.sleep(1)
+        game.wait_for_frames()
         turned = save_now(game, folder)
         fail_unless(abs(float(turned["Kurs"]) - float(ran["Kurs"])) > 20,
                     "the mouse did not turn the player: heading %s, then %s" %
@@ -289,13 +281,11 @@ def player_walks():
         # Away and back: F3 puts the player where it was saved.
         kept = (folder / "Save" / "Spieler.XML").read_bytes()
         game.hold_key("s", 1.5)
-        time.sleep(1)
-        away = save_now(game, folder)
+        away = game.save_when_still()
         fail_unless(distance(away, turned) > 2, "S did not walk the player back")
         (folder / "Save" / "Spieler.XML").write_bytes(kept)
         game.quick_load(timeout=20)
-        time.sleep(2)  # down onto the ground
-        back = save_now(game, folder)
+        back = game.save_when_still()  # down on the ground
         fail_unless(math.dist(position(back)[::2], position(turned)[::2]) < 0.2,
                     "F3 did not bring the player back: %s, saved %s" %
                     (position(back), position(turned)))
@@ -324,19 +314,17 @@ def player_crosses():
         # Ten units before the northern border, a little west of a rock beyond it.
         place_saved_player(folder, -8, 20, 100)
         game.quick_load(timeout=30)
-        time.sleep(3)  # down onto the ground
-        before = save_now(game, folder)
+        before = game.save_when_still()  # down on the ground
         fail_unless(before["SektorZ"] == "1000.000000" and 95 < position(before)[2] < 105,
                     "not before the border: sector %s, %s" % (before["SektorZ"], position(before)))
         kept = (folder / "Save" / "Spieler.XML").read_bytes()
 
         game.hold_key("w", 4)
-        time.sleep(1)
+        after = game.save_when_still()
         new_row = ["Lade Level %d, 2 mit Zentralindex 1000, 1001" % i for i in range(3)]
         fail_unless(sectors_loaded(game.console_lines(), (1000, 1001)) == new_row,
                     "not the new row after the crossing: %s" %
                     sectors_loaded(game.console_lines(), (1000, 1001)))
-        after = save_now(game, folder)
         fail_unless(after["SektorX"] == "1000.000000" and after["SektorZ"] == "1001.000000",
                     "the save is not in the new sector: %s, %s" % (after["SektorX"], after["SektorZ"]))
         fail_unless(-95 < position(after)[2] < -70,
@@ -348,8 +336,7 @@ def player_crosses():
         game.quick_load(timeout=30)
         fail_unless(len(sectors_loaded(game.console_lines(), (1000, 1000))) == loads + 9,
                     "F3 did not load the nine sectors around the saved one")
-        time.sleep(2)
-        back = save_now(game, folder)
+        back = game.save_when_still()
         fail_unless(back["SektorZ"] == "1000.000000", "F3 did not bring back the sector")
         fail_unless(distance(back, before) < 0.3, "F3 did not bring back the place: %s, saved %s" %
                     (position(back), position(before)))
@@ -387,6 +374,15 @@ SPIDER_BEFORE_THE_START = "\n".join([
     "SPINNE", "e2e_Spinne", "0 0.5 9", "0 9 0 9", "0", ""])
 
 
+def struck(game, folder, timeout=30):
+    """Saves until the player has fewer hit points than a fresh player (its whole weight): a
+    creature has come and struck. The save then."""
+    def hurt():
+        saved = save_now(game, folder)
+        return saved if float(saved["Trefferpunkte"]) < int(float(saved["Gewicht"])) else None
+    return wait_until(hurt, timeout, "a creature's first blow")
+
+
 def creature_fight():
     """Near a hostile creature, waiting lets it attack: the player's hit points in the save fall.
     Striking it until it dies raises the player's experience in the save."""
@@ -396,9 +392,7 @@ def creature_fight():
     with GameSession("creature_fight", game_dir=folder) as game:
         started(game)
         fail_unless("Create figur SPINNE" in game.console_lines(), "the spider was not made")
-        time.sleep(6)  # it notices the player, comes and strikes
-        saved = save_now(game, folder)
-        # A fresh player has hit points of its whole weight.
+        saved = struck(game, folder)  # it notices the player, comes and strikes
         full = int(float(saved["Gewicht"]))
         hurt = float(saved["Trefferpunkte"])
         fail_unless(0 < hurt < full, "the player's hit points did not fall: %g of %d" % (hurt, full))
@@ -409,7 +403,7 @@ def creature_fight():
         while "Gegner Tod..." not in game.console_lines():
             fail_unless(time.monotonic() < deadline, "the spider did not die")
             game.click(1)
-            time.sleep(1.2)
+            time.sleep(1.2)  # a person's pace: a click within a swing is lost
         experience = float(save_now(game, folder)["EP"])
         fail_unless(experience == 20 * 0.125, "experience %g, not 20 hit points x 0.125" % experience)
         check_clean_end(game, game.stop())

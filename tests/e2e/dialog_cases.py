@@ -54,7 +54,7 @@ def place(game, folder, x, z, heading):
         text = re.sub(rb'%s="[^"]*"' % key.encode(), b'%s="%f"' % (key.encode(), value), text, count=1)
     path.write_bytes(text)
     game.quick_load()
-    time.sleep(3)  # down onto the ground
+    game.save_when_still()  # down on the ground
 
 
 def walk_up_to(game, folder, who):
@@ -62,7 +62,7 @@ def walk_up_to(game, folder, who):
     +z), and walked up to it."""
     place(game, folder, who[0], who[1] - 3.2, 180)
     game.hold_key("w", 0.4)
-    time.sleep(1)
+    game.save_when_still()
 
 
 def parchment_shown(shot):
@@ -74,8 +74,7 @@ def parchment_shown(shot):
 def talk(game, label):
     """Return near the character; the first page."""
     game.hold_key("Return", 0.3)
-    time.sleep(1.5)
-    shot = game.screenshot(label)
+    shot = game.screenshot_when(label, parchment_shown)
     fail_unless(parchment_shown(shot), "%s: Return opened no dialog: %s" % (label, (shot.mean(WINDOW_BOX),)))
     return shot
 
@@ -83,8 +82,12 @@ def talk(game, label):
 def answer(game, digit, label, stays_open=True, before=None):
     """The digit held longer than a page takes: one answer all the same."""
     game.hold_key(str(digit), 0.7)
-    time.sleep(1.2)
-    shot = game.screenshot(label)
+
+    def answered(shot):
+        if not stays_open or before is None:
+            return parchment_shown(shot) == stays_open
+        return parchment_shown(shot) and shot.difference(before, WINDOW_BOX) > 1.0
+    shot = game.screenshot_when(label, answered)
     fail_unless(parchment_shown(shot) == stays_open,
                 "%s: after answer %d the dialog is %s" % (label, digit, "closed" if stays_open else "still open"))
     if stays_open and before is not None:
@@ -129,9 +132,11 @@ def dialog_quest():
         page = talk(game, "lene-asks")
         played_from, _ = sound_bytes(sound)
         page = answer(game, 2, "lene-rewards", before=page)
-        time.sleep(1.5)
-        played_to, _ = sound_bytes(sound)
-        data = sound.read_bytes()[played_from:played_to]
+
+        def rewarded():
+            data = sound.read_bytes()[played_from:]
+            return data if data.count(0) < len(data) * 0.9 else None
+        data = wait_until(rewarded, 10, "the reward sound")
         fail_unless(loud_before == 0, "the device played %d loud bytes before the reward" % loud_before)
         fail_unless(len(data) > 0 and data.count(0) < len(data) * 0.9,
                     "no reward sound: %d of %d bytes after the answer are silence" % (data.count(0), len(data)))

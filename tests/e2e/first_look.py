@@ -2,7 +2,6 @@
 player stands and faces at the start. `python3 first_look.py NAME` runs one; artefacts as in
 cases.py (see kvgame.py)."""
 import sys
-import time
 
 from cases import check_clean_end, save_now, started
 from gui_cases import BarLayout, expect_pattern
@@ -19,7 +18,7 @@ def brightness(colour):
 
 def wait_hours(game, hours):
     game.key("t", times=hours, pause=0.3)
-    time.sleep(1.5)  # the sky follows within a frame; the software renderer takes its time
+    game.wait_for_frames()  # the sky follows within a frame
 
 
 def sky_through_the_day():

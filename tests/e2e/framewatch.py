@@ -107,7 +107,6 @@ class FrameWatch:
                                                  ctypes.POINTER(ctypes.c_int)]
         damage.XDamageCreate.restype = ctypes.c_ulong
         damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
-        damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
         handle = x.XOpenDisplay(self.display_name.encode())
         if not handle:
@@ -123,7 +122,7 @@ class FrameWatch:
         attributes = _WindowAttributes()
         x.XGetWindowAttributes(handle, self.window, ctypes.byref(attributes))
         least = self.share * attributes.width * attributes.height
-        tracker = damage.XDamageCreate(handle, self.window, _REPORT_RAW_RECTANGLES)
+        damage.XDamageCreate(handle, self.window, _REPORT_RAW_RECTANGLES)
         x.XSync(handle, 0)
         self._ready.set()
 
@@ -145,5 +144,6 @@ class FrameWatch:
                 if self._offset is None or offset < self._offset:
                     self._offset = offset
                 self._server_times.append(server)
-        damage.XDamageDestroy(handle, tracker)
+        # Closing the connection frees the damage tracker; destroyed by name, it would be an X
+        # error (which ends the program) once the window has gone, and the tracker with it.
         x.XCloseDisplay(handle)

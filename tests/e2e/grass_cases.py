@@ -67,7 +67,8 @@ def go_to(game, folder, sector, local):
     save_now(game, folder)
     place_player(folder, sector, local)
     game.quick_load(timeout=60)
-    time.sleep(4)  # down onto the ground, a few frames
+    game.save_when_still()  # down on the ground
+    game.wait_for_frames()
 
 
 def grass_lines(game):
@@ -245,8 +246,7 @@ def grass_crossing():
             built = len(grass_lines(game))
             game.hold_key(key, seconds)
             wait_until(lambda: len(grass_lines(game)) > built, 20, "the new centre's grass (%s)" % label)
-            time.sleep(1)
-            fail_unless(save_now(game, folder)["SektorZ"] == "%d.000000" % sector[1],
+            fail_unless(game.save_when_still()["SektorZ"] == "%d.000000" % sector[1],
                         "%s: the player is not in sector %s" % (label, sector))
             check_grass_on_ground(grass_lines(game)[-1], sector, label)
             check_green(game.screenshot(label), FOREGROUND, label)

@@ -5,7 +5,7 @@ import re
 import sys
 import time
 
-from kvgame import ARTEFACTS, GameSession, Picture, fail_unless, mirror_game_dir, run_cases
+from kvgame import ARTEFACTS, GameSession, Picture, fail_unless, mirror_game_dir, run_cases, wait_until
 
 FIRST_MESSAGE = "F1 ruft eine hilfreiche Schriftrolle auf."
 WAITED = "Eine Stunde gewartet!"
@@ -101,8 +101,13 @@ def status_bar():
         game.wait_for_window("Kelvanor")
         game.wait_for_engine_log("Start main loop...")
         game.wait_for_picture()
-        time.sleep(2.5)  # a few frames and at least one rebuild, so the frame rate is known
-        shot = game.screenshot("status-bar")
+
+        # The frame rate is known from the first rebuild on.
+        def rate_shown():
+            shot = game.screenshot("status-bar")
+            rates = re.findall(r"\d+\.\d+", " ".join(reads(shot, BarLayout(shot.width, shot.height), BarLayout.FPS)))
+            return shot if any(float(rate) > 0 for rate in rates) else None
+        shot = wait_until(rate_shown, 30, "a frame rate in the status bar", interval=0.5)
         layout = BarLayout(shot.width, shot.height)
 
         # The bar's leather across the bottom of the view, under every text.

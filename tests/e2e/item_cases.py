@@ -5,8 +5,8 @@ import re
 import sys
 import time
 
-from cases import SPIDER_BEFORE_THE_START, check_clean_end, saved_player, save_now, started
-from gui_cases import BarLayout, expect_pattern, mygui_problems
+from cases import SPIDER_BEFORE_THE_START, check_clean_end, saved_player, save_now, started, struck
+from gui_cases import BarLayout, expect_pattern, mygui_problems, reads
 from kvgame import ARTEFACTS, GAME_DIR, fail_unless, mirror_game_dir, run_cases, GameSession
 
 WIDTH, HEIGHT = 1280, 1024
@@ -61,7 +61,7 @@ def edit_save(folder, gold=None, backpack=(), worn=None, position=None):
 
 def load_save(game):
     game.quick_load()
-    time.sleep(3)  # down onto the ground
+    game.save_when_still()  # down on the ground
 
 
 def window_shown(shot, corner=WINDOW):
@@ -75,13 +75,13 @@ def window_shown(shot, corner=WINDOW):
 def press(game, key):
     """A window key, held as a person holds it: it acts once, on the press."""
     game.hold_key(key, 0.12)
-    time.sleep(0.8)
+    game.wait_for_frames()
 
 
 def open_window(game, key, what):
     # The mouse where the window will put it, so that pointer and game agree from then on.
     game.move_mouse(*MOUSE_HOME)
-    time.sleep(0.5)
+    game.wait_for_frames()
     press(game, key)
     shot = game.screenshot(what)
     fail_unless(window_shown(shot), "%s did not open (%s)" % (what, shot.path.name))
@@ -91,9 +91,9 @@ def open_window(game, key, what):
 def drag(game, source, target):
     for point in (source, target):
         game.move_mouse(*point)
-        time.sleep(0.4)
+        game.wait_for_frames()
         game.click(1)
-        time.sleep(0.6)
+        game.wait_for_frames()
 
 
 def check_gui_log(game):
@@ -120,14 +120,13 @@ def item_inventory():
         drag(game, cell(BACKPACK, 0, 0), cell(WEAPON_SLOT, 1, 1))
         worn = game.screenshot("sword-worn")
         game.move_mouse(*cell(WEAPON_SLOT, 0, 2))
-        time.sleep(0.4)
+        game.wait_for_frames()
         game.click(3)
-        time.sleep(1.5)  # and a rebuild of the popup
-        popup = game.screenshot("popup")
+        popup = game.screenshot_when("popup", lambda shot: window_shown(shot, POPUP) and shot.difference(worn) > 3)
         fail_unless(window_shown(popup, POPUP) and popup.difference(worn) > 3, "no item popup")
         game.click(3)
-        time.sleep(0.8)
-        fail_unless(game.screenshot("popup-closed").difference(worn) < 3, "the popup stayed open")
+        closed = game.screenshot_when("popup-closed", lambda shot: shot.difference(worn) < 3)
+        fail_unless(closed.difference(worn) < 3, "the popup stayed open")
         press(game, "i")
         fail_unless(not window_shown(game.screenshot("closed")), "I did not close the window")
 
@@ -137,8 +136,9 @@ def item_inventory():
         # The save keeps the values without the items' bonuses; the status bar shows them with.
         fail_unless(int(saved["Waffenschaden"]) == base, "saved weapon damage %s, not %d" % (saved["Waffenschaden"], base))
         damage = base + int(item_value("Kurzschwert", "addSchaden"))
-        time.sleep(1.2)  # the status bar's rebuild
-        shot = game.screenshot("status-bar")
+        # The status bar shows it from its next rebuild on.
+        shot = game.screenshot_when("status-bar", lambda shot: str(damage) in reads(
+            shot, BarLayout(shot.width, shot.height), BarLayout.WEAPON_DAMAGE))
         layout = BarLayout(shot.width, shot.height)
         shown = int(expect_pattern(shot, layout, BarLayout.WEAPON_DAMAGE, r"^(\d+)$").group(1))
         fail_unless(shown == damage, "the status bar shows weapon damage %d, not %d" % (shown, damage))
@@ -198,23 +198,23 @@ def item_corpse():
     folder = prepared("item_corpse", lambda text: text + SPIDER_BEFORE_THE_START)
     with GameSession("item_corpse", WIDTH, HEIGHT, game_dir=folder) as game:
         started(game)
+        struck(game, folder)  # the spider has come, and fights in front of the player
         deadline = time.monotonic() + 60
         while "Gegner Tod..." not in game.console_lines():
             fail_unless(time.monotonic() < deadline, "the spider did not die")
             game.click(1)
-            time.sleep(1.2)
-        time.sleep(1)
+            time.sleep(1.2)  # a person's pace: a click within a swing is lost
         loot = item_value("Spinnenbein", "Name")
         # The corpse lies where the spider fought; a step towards it when it is not within reach.
         for attempt in range(4):
             game.move_mouse(*MOUSE_HOME)
-            time.sleep(0.5)
+            game.wait_for_frames()
             press(game, "Return")
             shot = game.screenshot("corpse-%d" % attempt)
             if window_shown(shot):
                 break
             game.hold_key("w", 0.25)
-            time.sleep(0.5)
+            game.save_when_still()
         fail_unless(window_shown(shot), "Return did not open the corpse")
         drag(game, cell(CORPSE, 0, 0), cell(BACKPACK, 0, 0))
         game.screenshot("looted")

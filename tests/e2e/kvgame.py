@@ -13,6 +13,8 @@ Use from a test case (see cases.py):
         game.hold_key("w", 1.5)
         game.move_mouse(640, 512); game.click(1)
         game.wait_for_console("Spiel gestartet.")
+        game.wait_for_frames(3)                    # what a key did shows in the picture by then
+        saved = game.save_when_still()             # F2 until two saves agree: the player stands
         code = game.wait_for_exit()                # or game.stop() / game.send_signal(...)
         fail_unless(code == 0, "exit code %r" % code)
 
@@ -30,6 +32,8 @@ import shutil
 import signal
 import subprocess
 import time
+
+from framewatch import FrameWatch
 
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE.parent.parent
@@ -191,6 +195,13 @@ class XConnection:
         self.lib.XFlush(self.handle)
 
 
+def saved_player(folder):
+    """The values of the saved player (the attributes of Save/Spieler.XML's root element) in a
+    game folder."""
+    text = (pathlib.Path(folder) / "Save" / "Spieler.XML").read_bytes().decode("cp1252")
+    return dict(re.findall(r'(\w+)="([^"]*)"', text[:text.index(">")]))
+
+
 def mirror_game_dir(target, private=(), edits=None, missing=()):
     """A working directory like game/ for a case that must change it: every entry of game/ is
     linked, except the paths in `private` (relative, with their parent folders), which become
@@ -241,6 +252,7 @@ class GameSession:
         self.process = None
         self.exit_code = None
         self.started_at = None
+        self.frames = None  # the frame watch of the game's window, from the first wait for frames
         self._shots = 0
 
     # --- the display and the program
@@ -291,6 +303,7 @@ class GameSession:
         """Starts the program in the game folder; its old logs are moved out of the way first,
         with a marker left in LOGBUCH.log so a case can see that the game made it anew."""
         fail_unless(BINARY.exists(), "no program at %s" % BINARY)
+        self._stop_frame_watch()  # of an earlier run's window
         for name in GAME_OUTPUTS:
             path = self.game_dir / name
             if path.exists():
@@ -306,13 +319,13 @@ class GameSession:
 
     def start_playing(self, sound=True, env=None):
         """Starts the game as a person does: Accept in the configuration dialog, then waits for the
-        first drawn picture and a few frames more (the status bar is built by then)."""
+        first drawn picture and until the player has come down onto the ground."""
         self.start(sound=sound, env=env)
         self.accept_dialog()
         self.wait_for_window("Kelvanor")
         self.wait_for_engine_log("Start main loop...")
         self.wait_for_picture()
-        time.sleep(2)
+        self.wait_for_still_view()
 
     def running(self):
         return self.process is not None and self.process.poll() is None
@@ -333,7 +346,13 @@ class GameSession:
         self.key("Escape")
         return self.wait_for_exit(timeout)
 
+    def _stop_frame_watch(self):
+        if self.frames is not None:
+            self.frames.stop()
+            self.frames = None
+
     def close(self):
+        self._stop_frame_watch()
         if self.running():
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
@@ -372,12 +391,24 @@ class GameSession:
 
     def _press_dialog(self, at, timeout):
         window = self.wait_for_window(DIALOG_TITLE, timeout)
-        time.sleep(0.5)  # the buttons are drawn after the window maps
+        # The buttons are drawn after the window maps.
+        probe = self.folder / "dialog.ppm"
+
+        def drawn():
+            self.x("import", "-window", window, "-depth", "8", str(probe), check=False)
+            return probe.exists() and Picture(probe).stddev() > 8
+        try:
+            wait_until(drawn, timeout, "the configuration dialog drawn", interval=0.2)
+        finally:
+            probe.unlink(missing_ok=True)
         deadline = time.monotonic() + timeout
         while self.find_window(DIALOG_TITLE) and time.monotonic() < deadline:
             self.x("xdotool", "mousemove", "--window", window, str(at[0]), str(at[1]),
                    "click", "1", check=False)
-            time.sleep(1.0)
+            # A click that came too early is made again after a second.
+            again = time.monotonic() + 1.0
+            while self.find_window(DIALOG_TITLE) and time.monotonic() < again:
+                time.sleep(0.1)
         fail_unless(not self.find_window(DIALOG_TITLE), "the configuration dialog stayed open")
 
     def accept_dialog(self, timeout=60):
@@ -394,11 +425,13 @@ class GameSession:
             x.send_delete(int(window))
 
     def key(self, name, times=1, pause=0.15):
+        """Taps the key, `times` times at a person's pace (`pause` seconds apart)."""
         for _ in range(times):
             self.x("xdotool", "key", name)
             time.sleep(pause)
 
     def hold_key(self, name, seconds):
+        """Holds the key down for `seconds`, as a person does; how long is part of the input."""
         self.x("xdotool", "keydown", name)
         time.sleep(seconds)
         self.x("xdotool", "keyup", name)
@@ -414,6 +447,51 @@ class GameSession:
         path = self.folder / ("%02d-%s.png" % (self._shots, label))
         self.x("import", "-window", "root", str(path))
         return Picture(path)
+
+    def screenshot_when(self, label, wanted, timeout=10):
+        """Screenshots until one shows what is wanted (wanted(picture) is true), which it gives;
+        after `timeout` seconds the last one, for the case to say what it shows."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.screenshot(label)
+            if wanted(shot) or time.monotonic() > deadline:
+                return shot
+            for path in shot.path.parent.glob(shot.path.stem + "*"):  # with what OCR cut out
+                path.unlink()
+
+    def wait_for_frames(self, count=3, timeout=30):
+        """Waits until the game has drawn `count` frames from now on: what a key, the mouse or a
+        command did before shows in the picture by then (the game reads its input at the start of
+        a frame, so one frame may still be the one before)."""
+        if self.frames is None:
+            self.frames = FrameWatch(self.display, self.wait_for_window("Kelvanor")).__enter__()
+        since = time.monotonic()
+
+        def drawn():
+            fail_unless(self.running(), "the game ended while a case waited for its frames")
+            return self.frames.count(since) >= count
+        wait_until(drawn, timeout, "%d frames" % count, interval=0.02)
+
+    def wait_for_still_view(self, frames=10, box=(0.0, 0.5, 1.0, 0.83), timeout=30):
+        """Waits until the view below the horizon (above the status bar) stays the same over
+        `frames` frames: the camera stands, as the player has come down onto the ground. The sky
+        is left out: its clouds drift."""
+        probe = self.folder / "still.ppm"
+
+        def shot():
+            self.x("import", "-window", "root", "-depth", "8", str(probe))
+            return Picture(probe)
+        before = [shot()]
+
+        def still():
+            self.wait_for_frames(frames)
+            now = shot()
+            change, before[0] = now.difference(before[0], box), now
+            return change < 0.5
+        try:
+            wait_until(still, timeout, "a still view", interval=0)
+        finally:
+            probe.unlink(missing_ok=True)
 
     def wait_for_picture(self, timeout=60):
         """Waits until the window shows more than one flat colour: software rendering of the first
@@ -478,6 +556,23 @@ class GameSession:
         before = self.console_lines().count(LOADED)
         self.key("F3")
         self.wait_for_new_console(LOADED, before, timeout)
+
+    def save_when_still(self, timeout=30, tolerance=0.005):
+        """Quick saves (F2) until two saves one after the other hold the same place: the player
+        stands (a walk has run out, a fall has reached the ground). Gives the last save's player
+        values."""
+        keys = ("SektorX", "SektorZ", "PositionX", "PositionY", "PositionZ")
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            self.quick_save()
+            saved = saved_player(self.game_dir)
+            here = [float(saved[key]) for key in keys]
+            if last is not None and all(abs(a - b) <= tolerance for a, b in zip(here, last)):
+                return saved
+            fail_unless(time.monotonic() < deadline, "the player did not come to stand within %d s: "
+                        "at %s, before %s" % (timeout, here, last))
+            last = here
 
     def game_file(self, name):
         path = self.game_dir / name

@@ -91,7 +91,7 @@ class Player:
             if abs(delta) < 4:
                 return x, z
             relative_mouse(self.game, int(round(delta / DEGREES_PER_COUNT)), 0)
-            time.sleep(0.4)
+            self.game.wait_for_frames()
         raise CaseFailure("the mouse did not turn the player to %.0f degrees" % heading)
 
     def walk_to(self, target, tolerance=1.5, what="the way"):
@@ -106,12 +106,12 @@ class Player:
             delta = (bearing(x, z, target) - heading + 540) % 360 - 180
             if abs(delta) > 3:
                 relative_mouse(self.game, int(round(delta / DEGREES_PER_COUNT)), 0)
-                time.sleep(0.3)
+                self.game.wait_for_frames()
             key = "shift+w" if distance > 12 else "w"
             held = min(5.0, max(0.15, 0.85 * distance / self.speed[key]))
             self.game.hold_key(key, held)
-            time.sleep(0.5)  # until it stands
-            save = self.save()
+            self.game.save_when_still()
+            save = Save(self.folder)
             nx, nz, _ = save.at()
             walked = math.hypot(nx - x, nz - z)
             if held >= 1.0 and walked > 1:
@@ -139,7 +139,7 @@ class Player:
                         relative_mouse(self.game, int(round(delta / DEGREES_PER_COUNT)), 0)
         finally:
             self.game.x("xdotool", "keyup", "shift+w")
-        time.sleep(0.5)  # until it stands
+        self.game.save_when_still()
 
 
 def relative_mouse(game, dx, dy, chunk=40):
@@ -150,7 +150,7 @@ def relative_mouse(game, dx, dy, chunk=40):
         x, y = round(dx * i / steps) - done_x, round(dy * i / steps) - done_y
         game.x("xdotool", "mousemove_relative", "--", str(x), str(y))
         done_x, done_y = done_x + x, done_y + y
-        time.sleep(0.03)
+        time.sleep(0.03)  # the pace of a hand's move, which is the input
 
 
 # The view starts level; the mouse tilts it 0.3 degrees a count, at most to 5 degrees short of
@@ -163,7 +163,7 @@ def level_view(game):
     then back by as much as that is."""
     relative_mouse(game, 0, 3 * LEVEL_FROM_THE_TOP)
     relative_mouse(game, 0, -LEVEL_FROM_THE_TOP)
-    time.sleep(0.3)
+    game.wait_for_frames()
 
 
 def start_game(game):
@@ -196,7 +196,7 @@ def fight(game, player):
         fail_unless(game.running(), "the game ended in the fight")
         hits = game.console_lines().count("Gegner getroffen...")
         game.click(1)
-        time.sleep(1.15)
+        time.sleep(1.15)  # a person's pace: a click within a swing is lost
         if game.console_lines().count("Gegner getroffen...") > hits:
             misses = 0
             continue
@@ -212,7 +212,7 @@ def fight(game, player):
             aim = bearing(x, z, BEAR)
             player.turn_to(aim)
             game.hold_key("w", 0.5)
-            time.sleep(0.5)
+            game.save_when_still()
         else:
             player.turn_to((aim + offset) % 360)
 
@@ -224,9 +224,9 @@ def loot(game, player, label):
     for attempt in range(5):
         player.turn_to(towards)
         game.hold_key("w", 0.2)
-        time.sleep(0.5)
+        game.save_when_still()
         game.move_mouse(*MOUSE_HOME)
-        time.sleep(0.4)
+        game.wait_for_frames()
         press(game, "Return")
         shot = game.screenshot("%s-%d" % (label, attempt))
         if window_shown(shot):
@@ -307,7 +307,6 @@ def playthrough():
         fail_unless(0 < save.number("Trefferpunkte") <= hit_points, "hit points %s" % save.player["Trefferpunkte"])
 
         # The pelt from the corpse.
-        time.sleep(1.5)  # it has fallen
         loot(game, player, "corpse")
         save = player.save()
         fail_unless(save.backpack == [PELT], "the pelt is not in the backpack: %s" % save.backpack)
@@ -324,7 +323,7 @@ def playthrough():
         game.console_path.replace(first_console)
         start_game(game)
         game.quick_load()
-        time.sleep(3)  # down onto the ground
+        game.save_when_still()  # down on the ground
         game.screenshot("loaded")
         loaded = player.save()
         (kx, kz, kh), (lx, lz, lh) = kept.at(), loaded.at()

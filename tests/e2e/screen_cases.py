@@ -72,7 +72,7 @@ def started(game):
 
 def toggle(game, key, line, label):
     """Holds the key until the game prints its line, as a person lets go once the window shows:
-    the window keys act once a press, however long held. Waits for the next rebuild; gives a
+    the window keys act once a press, however long held. Waits until the window shows; gives a
     screenshot."""
     before = game.console_lines().count(line)
     game.x("xdotool", "keydown", key)
@@ -81,7 +81,7 @@ def toggle(game, key, line, label):
                    interval=0.02)
     finally:
         game.x("xdotool", "keyup", key)
-    time.sleep(1.5)  # the frame after the toggle, and a rebuild
+    game.wait_for_frames()  # the window is made with the toggle
     fail_unless(game.console_lines().count(line) == before + 1, "'%s' printed more than once" % line)
     return game.screenshot(label)
 
@@ -220,10 +220,10 @@ def quest_log_after_load():
         view = View(shown.width, shown.height)
         expect_quest_rows(shown, view, DEMO_OPEN_QUESTS)
         game.quick_load(timeout=20)
-        time.sleep(1.5)  # the next rebuild
-        loaded = game.screenshot("quests-loaded")
         window = view.centred_box()
         rows = (window[0] + int(50 * view.sx), window[1] + int(80 * view.sy), 600, int(100 * view.sy))
+        # The log shows the loaded quests from its next rebuild on.
+        loaded = game.screenshot_when("quests-loaded", lambda shot: shot.difference(shown, view.fractions(rows)) > 6)
         expect_changed(loaded, shown, rows, view, "the quest log's rows after F3")
         expect_quest_rows(loaded, view, LOADED_OPEN_QUESTS)
         # The step of quest 11 stands beside its id (they overlap a little, as they always have).

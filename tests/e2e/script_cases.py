@@ -43,7 +43,7 @@ def face(game, folder, heading):
         if abs(off) < 20:
             return
         game.x("xdotool", "mousemove_relative", "--", "100" if off > 0 else "-100", "0")
-        time.sleep(0.5)
+        game.wait_for_frames()
     raise AssertionError("could not turn the player to %d degrees" % heading)
 
 
@@ -104,13 +104,14 @@ def script_stopped_by_crossing():
         wait_until(lambda: ARRIVAL in game.console_lines()[loaded - 2:], 30, "the arrival script again")
         wait_until(lambda: any(ARNE_THERE.match(l) for l in game.console_lines()[loaded:]), 60,
                    "Arne at the tower again")
-        time.sleep(2)  # the player down on the ground
+        game.save_when_still()  # the player down on the ground
         stops_before = game.console_lines().count(STOP_LINE)
 
         game.hold_key("w", 5)
         crossing = "WorldManager: all thread have been called to stop!!!"
         game.wait_for_console(crossing, timeout=20)
-        time.sleep(1)  # the script's next step: at most one tick of 200 ms
+        # The script's next step comes within a tick of 200 ms.
+        wait_until(lambda: game.console_lines().count(STOP_LINE) > stops_before, 5, "the stop of the waiting script")
         lines = game.console_lines()
         # The woken script may say so before the grid has printed its line.
         fail_unless(lines.count(STOP_LINE) == stops_before + 1,
@@ -135,13 +136,11 @@ def fichtenburg_arrival():
                                               r"Brueckenzoll! \((-?\d+) Gold\)$"), 30, "the toll")
         fail_unless(int(toll.group(1)) == int(before["Geld"]) + 7,
                     "gold %s after the welcome and the toll, %s before" % (toll.group(1), before["Geld"]))
-        time.sleep(1)
-        hop = save_now(game, folder)
+        hop = game.save_when_still()
         fail_unless(math.dist(position(hop)[::2], (0, 12)) < 1.0,
                     "the two-number teleport did not put the player at 0, 12: %s" % (position(hop),))
         line_matching(game, re.compile(r"^Burgwache_Kai: Von hier oben"), 30, "the tower")
-        time.sleep(2)  # down onto the platform
-        top = save_now(game, folder)
+        top = game.save_when_still()  # down on the platform
         fail_unless(math.dist(position(top)[::2], (0, -30)) < 1.0 and position(top)[1] > 15,
                     "not on the tower: %s" % (position(top),))
         game.screenshot("on-the-tower")

@@ -221,7 +221,7 @@ class Soak:
                 self.pressed[1] = time.monotonic() + r.uniform(0.1, 1.0)
             self.xdo(game, "mousemove", r.randrange(width), r.randrange(height))
             what = "drag"
-        time.sleep(r.uniform(0.0, 0.25))
+        time.sleep(r.uniform(0.0, 0.25))  # the pause between two inputs is random input too
         self.release_due(game)
         return what
 
@@ -336,7 +336,7 @@ class Soak:
         game, _ = self.start("last-save")
         try:
             fail_unless(self.load_last_save(game), "no save to load")
-            time.sleep(1.5)  # the status bar shows the loaded game
+            game.wait_for_frames()  # the status bar shows the loaded game
             game.screenshot("loaded")
             self.check_clean_exit(game, self.quit(game))
         finally:
