@@ -150,6 +150,9 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   bool running = false;
   bool attackFlag = false;
   uint32_t lastAttackTime = 0;
+  // Return went down since the last ride: Return rides an elevator once per press, or a held
+  // key would carry the player up and down again every 200 ms.
+  bool returnPressed = false;
   bool battle = false;
   float Schlagweite = 0;
   bool dead = false;

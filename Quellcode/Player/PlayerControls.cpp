@@ -30,6 +30,7 @@ struct KeyBinding {
 const KeyBinding keyBindings[] = {
     {"OpenDialogOrAnythingElse", &Manager::onKeyHeld, OIS::KC_RETURN,
      [](Player& p) { p.interact(); }},
+    {"ReturnPressed", &Manager::onKeyPressed, OIS::KC_RETURN, [](Player& p) { p.returnPressed = true; }},
     // The pauses keep a held key, which fires every frame, from toggling its window at once again.
     {"DisplayCloseInventar", &Manager::onKeyHeld, OIS::KC_I,
      [](Player& p) {
@@ -173,9 +174,12 @@ void Player::interact() {
     (this->*toggle)();
     if (windows.modalWindow != before) break;
   }
-  if (services && services->world) {
+  if (services && services->world && returnPressed) {
     const Ogre::Vector3 p = getPosition();
-    if (const auto target = services->world->findElevator(p.x, p.y, p.z)) setPosition(*target);
+    if (const auto target = services->world->findElevator(p.x, p.y, p.z)) {
+      setPosition(*target);
+      returnPressed = false;
+    }
   }
   sleep(200);
 }

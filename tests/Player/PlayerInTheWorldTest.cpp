@@ -76,15 +76,28 @@ TEST_F(PlayerInTheWorld, ReturnInAnElevatorRidesIt) {
   world().level(1, 1)->elevators.push_back(lift);
 
   player->setPosition(Ogre::Vector3(48.5f, 1.5f, -4.5f));
+  press(OIS::KC_RETURN);
   hold(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 15, -10)));
   EXPECT_EQ(pauses, std::vector<uint32_t>{200});
+  // Held on, it fires every frame (after the pause): the player stays up there.
+  hold(OIS::KC_RETURN);
+  hold(OIS::KC_RETURN);
+  EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 15, -10))) << "one ride per press";
+  release(OIS::KC_RETURN);
+  press(OIS::KC_RETURN);
   hold(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 1, -5))) << "and back down";
 
+  // Pressed outside, it rides nobody; walking in with the key still down rides on that press.
   player->setPosition(Ogre::Vector3(40, 1, -5));
+  release(OIS::KC_RETURN);
+  press(OIS::KC_RETURN);
   hold(OIS::KC_RETURN);
   EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(40, 1, -5))) << "outside: stays";
+  player->setPosition(Ogre::Vector3(48.5f, 1.5f, -4.5f));
+  hold(OIS::KC_RETURN);
+  EXPECT_TRUE(player->getPosition().positionEquals(Ogre::Vector3(48, 15, -10)));
 }
 
 TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
