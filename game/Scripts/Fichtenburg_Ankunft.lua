@@ -8,6 +8,7 @@ function main(core)
   local player = core:getPlayer()
   local welcome = core:getQuest(14)
   if not welcome:advance(4, 0) then
+    print("Burgwache_Kai: Willkommen zurueck in Fichtenburg!")
     welcome:delete()
     player:delete()
     return
