@@ -86,6 +86,32 @@ class DemoDialogs : public testing::Test {
     for (Quest* q : quests) delete q;
   }
 
+  // What the characters' dialogs hand out (item name in UTF-8 -> its file) and ask for by name
+  // (where, answer); gold is not an item.
+  struct DialogItems {
+    std::map<std::string, std::string> handedOut;
+    std::vector<std::pair<std::string, DialogOption>> asks;
+  };
+  static DialogItems dialogItems() {
+    DialogItems found;
+    for (const Named& c : charactersWithDialogs()) {
+      std::string speaker;
+      DialogNodes nodes;
+      loadDialog(c.dialogFile, speaker, nodes);
+      for (const auto& [id, node] : nodes)
+        for (const DialogOption& o : node.options) {
+          if (!o.rewardItem.empty()) {
+            Item* item = loadItem(o.rewardItem);
+            if (item) found.handedOut[platform::wideToUtf8(item->Name)] = o.rewardItem;
+            delete item;
+          } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
+            found.asks.emplace_back(c.dialogFile + " node " + std::to_string(id), o);
+          }
+        }
+    }
+    return found;
+  }
+
   bool questWithId(int32_t id) const {
     return std::any_of(quests.begin(), quests.end(), [&](const Quest* q) { return q->id == id; });
   }
@@ -196,7 +222,6 @@ TEST_F(DemoDialogs, EveryNodeAnswerQuestItemAndScriptIsSound) {
 // which its record gives or else its creature file, or a chest), or another dialog hands it out.
 TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
   std::map<std::string, int> inTheWorld;  // item name (UTF-8) -> copies
-  std::set<std::string> handedOut;
   auto count = [&](const std::string& file) {
     Item* item = loadItem(file);
     ASSERT_NE(item, nullptr) << file;
@@ -219,25 +244,10 @@ TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
       }
     }
   }
-  std::vector<std::pair<std::string, DialogOption>> asks;
-  for (const Named& c : charactersWithDialogs()) {
-    std::string speaker;
-    DialogNodes nodes;
-    loadDialog(c.dialogFile, speaker, nodes);
-    for (const auto& [id, node] : nodes)
-      for (const DialogOption& o : node.options) {
-        if (!o.rewardItem.empty()) {
-          Item* item = loadItem(o.rewardItem);
-          if (item) handedOut.insert(platform::wideToUtf8(item->Name));
-          delete item;
-        } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
-          asks.emplace_back(c.dialogFile + " node " + std::to_string(id), o);
-        }
-      }
-  }
-  ASSERT_FALSE(asks.empty());
-  for (const auto& [where, o] : asks)
-    EXPECT_TRUE(handedOut.count(o.costItem) || inTheWorld[o.costItem] >= o.amount)
+  const DialogItems dialogs = dialogItems();
+  ASSERT_FALSE(dialogs.asks.empty());
+  for (const auto& [where, o] : dialogs.asks)
+    EXPECT_TRUE(dialogs.handedOut.count(o.costItem) || inTheWorld[o.costItem] >= o.amount)
         << where << " asks for " << o.amount << " " << o.costItem << "; the world holds " << inTheWorld[o.costItem];
 }
 
@@ -246,26 +256,12 @@ TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
 // dialogs reach, and with the item lost on the way (left in a chest), gives it only to a player
 // who has none. So Jost writes a lost letter anew only when it is really lost.
 TEST_F(DemoDialogs, NoAnswerGivesAQuestItemToAPlayerWhoHasOne) {
-  std::map<std::string, std::string> given;  // item name (UTF-8) -> its file
-  std::set<std::string> asked;
   std::vector<std::string> files;
-  for (const Named& c : charactersWithDialogs()) {
-    files.push_back(c.dialogFile);
-    std::string speaker;
-    DialogNodes nodes;
-    loadDialog(c.dialogFile, speaker, nodes);
-    for (const auto& [id, node] : nodes)
-      for (const DialogOption& o : node.options) {
-        if (!o.rewardItem.empty()) {
-          Item* item = loadItem(o.rewardItem);
-          ASSERT_NE(item, nullptr) << o.rewardItem;
-          given[platform::wideToUtf8(item->Name)] = o.rewardItem;
-          delete item;
-        } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
-          asked.insert(o.costItem);
-        }
-      }
-  }
+  for (const Named& c : charactersWithDialogs()) files.push_back(c.dialogFile);
+  const DialogItems dialogs = dialogItems();
+  std::map<std::string, std::string> given = dialogs.handedOut;
+  std::set<std::string> asked;
+  for (const auto& [where, o] : dialogs.asks) asked.insert(o.costItem);
   std::vector<std::string> questItems;
   for (const auto& [name, file] : given)
     if (asked.count(name)) questItems.push_back(name);
