@@ -99,6 +99,7 @@ class DemoScriptRuns : public kelvanor::test::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     Scripting::setScriptTick(1ms);
+    saves = kelvanor::test::scratchFolder("demo_scripts_save");  // in the test's folder, not the game's
     inGame.emplace();
     for (const auto& entry : fs::recursive_directory_iterator("Level")) {
       if (entry.path().extension() != ".txt") continue;
@@ -148,6 +149,7 @@ class DemoScriptRuns : public kelvanor::test::ScriptTest {
   };
   Holdings holdings() { return {game().thePlayer->Geld, game().thePlayer->backpack.size(), game().thePlayer->moves}; }
 
+  fs::path saves;
   std::optional<kelvanor::test::InGameDirectory> inGame;
   std::string said;
 };
@@ -179,7 +181,7 @@ TEST_F(DemoScriptRuns, EveryScriptThatGivesGoldOrItemsGivesThemOncePerGame) {
   EXPECT_EQ(game().thePlayer->Geld, 7) << "the welcome, once";
 
   // Saved, the game ended and started anew (the quest list from its file), and loaded.
-  const fs::path folder = kelvanor::test::scratchFolder("demo_scripts_save");
+  const fs::path& folder = saves;
   {
     kelvanor::QuestVektor saved(&game().quests);
     kelvanor::Serializer save(folder.wstring() + L"/");
