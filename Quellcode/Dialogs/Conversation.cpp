@@ -180,12 +180,8 @@ void Conversation::updateQuest(const DialogNode& node) {
   Quest* quest = quests[static_cast<std::size_t>(node.updateQuest) - 1];
   // A status the quest log and the rewards know nothing of is a fault of the file.
   if (!quest || node.updateStatus > Finished) return;
-  const bool forward = node.updateStatus > quest->status ||
-                       (node.updateStatus == quest->status && node.updateStep > quest->progress);
-  if (!forward) return;
   const QuestStatus before = quest->status;
-  quest->status = node.updateStatus;
-  quest->progress = static_cast<int16_t>(node.updateStep);
+  if (!quest->moveOn(node.updateStatus, node.updateStep)) return;
   if (quest->status != Finished) return;
   if (services.playSound) services.playSound(QuestRewardSound, 1.0f);
   if (before == Finished) return;

@@ -16,4 +16,11 @@ void Quest::serialize(serialize::Exchanger<wchar_t>& e) {
   e.exchange(gold, L"Geld");
 }
 
+bool Quest::moveOn(QuestStatus newStatus, int32_t step) {
+  if (newStatus < status || (newStatus == status && step <= progress)) return false;
+  status = newStatus;
+  progress = static_cast<int16_t>(step);
+  return true;
+}
+
 }  // namespace kelvanor

@@ -17,6 +17,10 @@ class Quest : public serialize::Serializable<wchar_t> {
   // "ID", "Name", "Status", "Fortschritt", "Wiederholbar", "Erfahrungspunkte", "Geld".
   void serialize(serialize::Exchanger<wchar_t>& exchanger) override;
 
+  // Moves the quest on to (status, step) when that lies ahead of where it stands: a higher
+  // status, or the same one at a higher step (kept in 16 bits). Never back; true when it moved.
+  bool moveOn(QuestStatus newStatus, int32_t step);
+
   int32_t id = 0;
   std::wstring name;
   QuestStatus status = 0;

@@ -1,5 +1,7 @@
 #include "Scripting/Quest.h"
 
+#include <cstdint>
+
 #include "Platform/TextCodec.h"
 #include "Quests/Quest.h"
 #include "Scripting/ScriptAccess.h"
@@ -22,6 +24,14 @@ int Quest::getStatus() {
 int Quest::getFortschritt() {
   return accessGame(-1, [&](ScriptWorld& game) {
     return quest && game.holdsQuest(quest) ? static_cast<int>(quest->progress) : -1;
+  });
+}
+
+bool Quest::advance(double status, double schritt) {
+  const int32_t to = scriptInteger(status), step = scriptInteger(schritt);
+  if (to < 0 || to > 4 || step < 0 || step > INT16_MAX) return false;
+  return accessGame(false, [&](ScriptWorld& game) {
+    return quest && game.holdsQuest(quest) && quest->moveOn(to, step);
   });
 }
 

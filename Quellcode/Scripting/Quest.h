@@ -20,6 +20,10 @@ class Quest {
   // −1 without a quest.
   int getStatus();
   int getFortschritt();
+  // Moves the quest on to the status (0 … 4) and step as a dialog's update does, never back, and
+  // pays no reward; true when it moved. The status is saved with the quest, so a script can
+  // remember with it what it did once per game.
+  bool advance(double status, double schritt);
 
   kelvanor::Quest* quest = nullptr;  // not owned
 

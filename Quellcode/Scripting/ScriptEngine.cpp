@@ -1,5 +1,6 @@
 #include "Scripting/ScriptEngine.h"
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
@@ -158,8 +159,10 @@ void ScriptEngine::checkScriptSchedule() {
       const int64_t to = int64_t{entry->endHour} * 60 + entry->endMinute;
       if (from <= m && m <= to) {
         loadScript(entry->name);
+        // The hour and minute the window was checked with: rounded, 8:59.6 would read 8:60,
+        // and 9:30.6, inside a window up to 9:30, 9:31.
         char at[64];
-        std::snprintf(at, sizeof at, "%2.0f:%2.0f", clock.hour - 1.0, clock.minute);
+        std::snprintf(at, sizeof at, "%2.0f:%2.0f", std::floor(clock.hour - 1.0), std::floor(clock.minute));
         kelvanor::platform::consoleText(shown + " started at " + at + "\n");
         entry->armed = false;
       }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Dialogs/Conversation.h"
@@ -83,6 +84,32 @@ class DemoDialogs : public testing::Test {
   }
   void TearDown() override {
     for (Quest* q : quests) delete q;
+  }
+
+  // What the characters' dialogs hand out (item name in UTF-8 -> its file) and ask for by name
+  // (where, answer); gold is not an item.
+  struct DialogItems {
+    std::map<std::string, std::string> handedOut;
+    std::vector<std::pair<std::string, DialogOption>> asks;
+  };
+  static DialogItems dialogItems() {
+    DialogItems found;
+    for (const Named& c : charactersWithDialogs()) {
+      std::string speaker;
+      DialogNodes nodes;
+      loadDialog(c.dialogFile, speaker, nodes);
+      for (const auto& [id, node] : nodes)
+        for (const DialogOption& o : node.options) {
+          if (!o.rewardItem.empty()) {
+            Item* item = loadItem(o.rewardItem);
+            if (item) found.handedOut[platform::wideToUtf8(item->Name)] = o.rewardItem;
+            delete item;
+          } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
+            found.asks.emplace_back(c.dialogFile + " node " + std::to_string(id), o);
+          }
+        }
+    }
+    return found;
   }
 
   bool questWithId(int32_t id) const {
@@ -195,7 +222,6 @@ TEST_F(DemoDialogs, EveryNodeAnswerQuestItemAndScriptIsSound) {
 // which its record gives or else its creature file, or a chest), or another dialog hands it out.
 TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
   std::map<std::string, int> inTheWorld;  // item name (UTF-8) -> copies
-  std::set<std::string> handedOut;
   auto count = [&](const std::string& file) {
     Item* item = loadItem(file);
     ASSERT_NE(item, nullptr) << file;
@@ -218,26 +244,124 @@ TEST_F(DemoDialogs, EveryItemAskedForCanBeFoundInTheWorld) {
       }
     }
   }
-  std::vector<std::pair<std::string, DialogOption>> asks;
-  for (const Named& c : charactersWithDialogs()) {
-    std::string speaker;
-    DialogNodes nodes;
-    loadDialog(c.dialogFile, speaker, nodes);
-    for (const auto& [id, node] : nodes)
-      for (const DialogOption& o : node.options) {
-        if (!o.rewardItem.empty()) {
-          Item* item = loadItem(o.rewardItem);
-          if (item) handedOut.insert(platform::wideToUtf8(item->Name));
-          delete item;
-        } else if (!o.costItem.empty() && o.costItem != "Geld" && o.costItem != "GELD") {
-          asks.emplace_back(c.dialogFile + " node " + std::to_string(id), o);
-        }
-      }
-  }
-  ASSERT_FALSE(asks.empty());
-  for (const auto& [where, o] : asks)
-    EXPECT_TRUE(handedOut.count(o.costItem) || inTheWorld[o.costItem] >= o.amount)
+  const DialogItems dialogs = dialogItems();
+  ASSERT_FALSE(dialogs.asks.empty());
+  for (const auto& [where, o] : dialogs.asks)
+    EXPECT_TRUE(dialogs.handedOut.count(o.costItem) || inTheWorld[o.costItem] >= o.amount)
         << where << " asks for " << o.amount << " " << o.costItem << "; the world holds " << inTheWorld[o.costItem];
+}
+
+// A quest item (one a dialog hands out and another asks for by name) cannot be had twice from
+// the dialogs: every conversation of every character, from every state of the quests the
+// dialogs reach, and with the item lost on the way (left in a chest), gives it only to a player
+// who has none. So Jost writes a lost letter anew only when it is really lost.
+TEST_F(DemoDialogs, NoAnswerGivesAQuestItemToAPlayerWhoHasOne) {
+  std::vector<std::string> files;
+  for (const Named& c : charactersWithDialogs()) files.push_back(c.dialogFile);
+  const DialogItems dialogs = dialogItems();
+  std::map<std::string, std::string> given = dialogs.handedOut;
+  std::set<std::string> asked;
+  for (const auto& [where, o] : dialogs.asks) asked.insert(o.costItem);
+  std::vector<std::string> questItems;
+  for (const auto& [name, file] : given)
+    if (asked.count(name)) questItems.push_back(name);
+  ASSERT_FALSE(questItems.empty()) << "the letter to Lene";
+
+  // What the dialogs change and read: each quest's status and step, and how many of each quest
+  // item the player carries.
+  struct State {
+    std::vector<std::pair<QuestStatus, int16_t>> quests;
+    std::vector<int> carried;
+    bool operator<(const State& o) const { return std::tie(quests, carried) < std::tie(o.quests, o.carried); }
+  };
+  State start;
+  for (const Quest* q : quests) start.quests.emplace_back(q->status, q->progress);
+  start.carried.assign(questItems.size(), 0);
+
+  // Talks to the character of the file from the state, answering as the path says; gives the
+  // state after every page, or stops early when the dialog ends or the path has no such answer.
+  auto talk = [&](const State& from, const std::string& file, const std::vector<int16_t>& path,
+                  std::vector<State>& after, bool& open) {
+    std::vector<Quest*> list;
+    for (std::size_t i = 0; i < quests.size(); ++i) {
+      list.push_back(new Quest(*quests[i]));
+      list.back()->status = from.quests[i].first;
+      list.back()->progress = from.quests[i].second;
+    }
+    Lebewesen player;
+    player.Name = L"Jorin";
+    player.Geld = 100000;
+    for (std::size_t i = 0; i < questItems.size(); ++i)
+      for (int n = 0; n < from.carried[i]; ++n) player.backpack.push_back(loadItem(given[questItems[i]]));
+    ConversationServices services;
+    services.player = &player;
+    services.quests = &list;
+    Conversation conversation(services);
+    conversation.load(file);
+    auto snapshot = [&] {
+      State s;
+      for (const Quest* q : list) s.quests.emplace_back(q->status, q->progress);
+      for (const std::string& name : questItems)
+        s.carried.push_back(static_cast<int>(std::count_if(player.backpack.begin(), player.backpack.end(),
+            [&](const Item* item) { return platform::wideToUtf8(item->Name) == name; })));
+      after.push_back(s);
+    };
+    open = conversation.advance();
+    if (open) snapshot();
+    for (std::size_t k = 0; open && k < path.size(); ++k) {
+      if (static_cast<std::size_t>(path[k]) > conversation.answerCount()) {
+        open = false;
+        break;
+      }
+      conversation.answer = path[k];
+      open = conversation.advance();
+      snapshot();
+    }
+    for (Quest* q : list) delete q;
+  };
+
+  std::set<State> seen{start};
+  std::vector<State> queue{start};
+  std::size_t conversations = 0;
+  while (!queue.empty()) {
+    const State state = queue.back();
+    queue.pop_back();
+    std::vector<State> next;
+    for (std::size_t i = 0; i < questItems.size(); ++i)
+      if (state.carried[i] > 0) {
+        State lost = state;
+        lost.carried[i] = 0;
+        next.push_back(lost);
+      }
+    for (const std::string& file : files) {
+      // Every answer path of up to five answers.
+      std::vector<std::vector<int16_t>> paths{{}};
+      for (std::size_t at = 0; at < paths.size(); ++at) {
+        std::vector<State> after;
+        bool open = false;
+        talk(state, file, paths[at], after, open);
+        ++conversations;
+        for (const State& s : after) {
+          for (std::size_t i = 0; i < questItems.size(); ++i)
+            EXPECT_LE(s.carried[i], 1) << file << ": a second " << questItems[i] << " after answering "
+                                       << ::testing::PrintToString(paths[at]);
+          next.push_back(s);
+        }
+        if (open && paths[at].size() < 5)
+          for (int16_t a = 1; a <= 9; ++a) {
+            std::vector<int16_t> longer = paths[at];
+            longer.push_back(a);
+            paths.push_back(longer);
+          }
+      }
+    }
+    for (const State& s : next)
+      if (seen.insert(s).second) queue.push_back(s);
+    if (::testing::Test::HasFailure()) break;
+  }
+  // The letter is had, lost and written anew on the way.
+  EXPECT_GT(seen.size(), 3u);
+  EXPECT_GT(conversations, 100u);
 }
 
 // Walks every node as the game shows it: the page must fit the 800 × 600 window.

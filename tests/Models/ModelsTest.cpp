@@ -494,6 +494,9 @@ const HullRay kHullRays[] = {
     {"Turm_col.mesh", {0, 15, 0}, {0, 5, 0}, 1.0f, 0.02f, "the platform floor is 14 above the tower's foot"},
     {"Turm_col.mesh", {0, 15.4f, 0}, {5, 15.4f, 0}, 2.1f, 0.03f, "the parapet keeps the player on the platform"},
     {"Turm_col.mesh", {0, 15.4f, 0}, {0, 15.4f, -5}, 2.1f, 0.03f, "the parapet keeps the player on the platform"},
+    // The camera's ray from the player's eyes outwards: the platform's hull holds it in.
+    {"Turm_col.mesh", {0, 15.6f, 0}, {5, 16.5f, 0}, 2.13f, 0.03f, "the camera stays inside the parapet"},
+    {"Turm_col.mesh", {0.5f, 15.6f, 0}, {0.5f, 16.5f, 5}, 2.13f, 0.03f, "the camera stays inside the parapet"},
     {"Aufzug_col.mesh", {0, 1.05f, 0}, {0, -1, 0}, 0.9f, 0.02f, "the cage floor is 0.15 high"},
     {"Aufzug_col.mesh", {0, 1.55f, 0}, {0, 1.55f, -4}, -1.0f, 0.0f, "the cage is open to the front"},
     {"Aufzug_col.mesh", {0, 1.55f, 0}, {0, 1.55f, 4}, 0.97f, 0.02f, "the cage has a back wall"},

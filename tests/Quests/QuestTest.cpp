@@ -231,7 +231,7 @@ TEST(QuestSave, ASaveWithoutTheListEmptiesIt) {
   EXPECT_EQ(log.entries()[0].line, 169);
 }
 
-TEST(DemoQuestList, LoadsCleanlyWithEveryStatus) {
+TEST(DemoQuestList, LoadsCleanlyWithNoQuestOpenAtTheStart) {
   const fs::path file = kelvanor::test::gameDir() / questListFile;
   const std::string bytes = readFileBytes(file);
   ASSERT_TRUE(platform::hasUtf16leBom(bytes));
@@ -252,7 +252,9 @@ TEST(DemoQuestList, LoadsCleanlyWithEveryStatus) {
     repeatable = repeatable || q.repeatable;
     for (wchar_t c : q.name) umlaut = umlaut || c > 0x7F;
   }
-  for (QuestStatus s = 0; s <= 4; ++s) EXPECT_GE(statuses.count(s), 2u) << s;
+  // A new game's quest log is empty: a quest opens (3) only when a character gives it.
+  EXPECT_EQ(statuses.count(3), 0u);
+  for (QuestStatus s : {0, 1, 2, 4}) EXPECT_GE(statuses.count(s), 2u) << s;
   EXPECT_TRUE(repeatable);
   EXPECT_TRUE(umlaut);
 }

@@ -168,6 +168,41 @@ TEST_F(CoreBindings, QuestsByTruncatedIdAndTheirValues) {
   EXPECT_NE(runMain(lua, "core:getQuest('x')").find("error in function 'getQuest'."), std::string::npos);
 }
 
+// A script moves a quest on as a dialog's update does, never back, so that the first of two
+// scripts asking for the same step gets it and the second does not.
+TEST_F(CoreBindings, AdvanceMovesAQuestOnOnlyForwardAndSaysWhetherItMoved) {
+  kelvanor::Quest* quest = game().addQuest(14, L"Willkommen", 0, 0);
+  quest->gold = 25;
+  LuaSnippets lua;
+  struct Case {
+    const char* call;
+    bool moved;
+    int status, step;
+  };
+  const Case cases[] = {
+      {"q:advance(0, 0)", false, 0, 0},  {"q:advance(3, 0)", true, 3, 0},   {"q:advance(3, 0)", false, 3, 0},
+      {"q:advance(3, 2.9)", true, 3, 2}, {"q:advance(2, 9)", false, 3, 2},  {"q:advance(5, 0)", false, 3, 2},
+      {"q:advance(-1, 0)", false, 3, 2}, {"q:advance(4, -1)", false, 3, 2}, {"q:advance(0/0, 0)", false, 3, 2},
+      {"q:advance(4, 0)", true, 4, 0},   {"q:advance(4, 0)", false, 4, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(runMain(lua, std::string("q = core:getQuest(14) moved = ") + c.call), "") << c.call;
+    EXPECT_EQ(lua.boolean("moved"), c.moved) << c.call;
+    EXPECT_EQ(quest->status, c.status) << c.call;
+    EXPECT_EQ(quest->progress, c.step) << c.call;
+  }
+  EXPECT_EQ(game().thePlayer->Geld, 0) << "finishing it pays nothing: the script gives what it gives";
+  // Without a quest, or one that left the game, nothing moves.
+  ASSERT_EQ(runMain(lua, "none = core:getQuest(7):advance(3, 0) q = core:getQuest(14)"), "");
+  EXPECT_FALSE(lua.boolean("none"));
+  game().quests.clear();
+  ASSERT_EQ(runMain(lua, "gone = q:advance(4, 5)"), "");
+  EXPECT_FALSE(lua.boolean("gone"));
+  EXPECT_EQ(quest->progress, 0);
+  delete quest;
+  EXPECT_NE(runMain(lua, "q:advance('x', 0)").find("error in function 'advance'."), std::string::npos);
+}
+
 TEST_F(CoreBindings, TheClockAsScriptsSeeIt) {
   game().time = {4, 17.6, 6, 30.9};
   LuaSnippets lua;

@@ -115,6 +115,21 @@ TEST_F(Schedule, TheStartLineShowsHourAndMinuteRightAlignedInTwo) {
   EXPECT_EQ(checkAt(8 * 60 + 5), file("a.lua") + " started at  8: 5\n");
 }
 
+// The line shows the minute the window was checked with, never one past it.
+TEST_F(Schedule, TheStartLineShowsTheMinuteItStartedIn) {
+  const struct {
+    double minute;
+    const char* shown;
+  } cases[] = {{8 * 60 + 59.7, " 8:59"}, {9 * 60 + 30.6, " 9:30"}, {8 * 60 + 0.5, " 8: 0"}};
+  for (const auto& c : cases) {
+    add("a.lua", 2, 8, 0, 9, 30);
+    engine->schedule = &list;
+    EXPECT_EQ(checkAt(c.minute), file("a.lua") + " started at " + c.shown + "\n") << c.minute;
+    for (ScriptScheduleEntry* e : list) delete e;
+    list.clear();
+  }
+}
+
 TEST_F(Schedule, TheDailyScriptIsArmedAgainWhenTheDayRollsOver) {
   ScriptScheduleEntry* entry = add("a.lua", 2, 8, 0, 9, 30);
   engine->schedule = &list;

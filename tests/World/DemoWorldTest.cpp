@@ -345,6 +345,73 @@ TEST_F(DemoSectors, TheRidgeEastOfTheVillageCannotBeWalkedUp) {
   EXPECT_LT(west.position.x, 80.0f);
 }
 
+// Where the land ends (a sector whose neighbour has no file), whoever walks or runs at the edge
+// is stopped inside the land, anywhere along it and also when coming at it aslant: beyond it
+// there is nothing to stand on.
+TEST_F(DemoSectors, EveryEdgeTowardsASectorWithoutAFileStopsAWalkerOrRunner) {
+  const fs::path game = test::gameDir();
+  auto hasFile = [&](int32_t x, int32_t z) { return fs::exists(game / sector::sectorFileName(x, z)); };
+  struct Side {
+    int dx, dz;
+    const char* name;
+  } const sides[] = {{1, 0, "+x"}, {-1, 0, "-x"}, {0, 1, "south (+z)"}, {0, -1, "north (-z)"}};
+  WorldManager world(engine().game.creatureServices());
+  std::size_t edges = 0;
+  for (const Sector& s : demoSectors()) {
+    ASSERT_TRUE(hasFile(s.x, s.z));
+    std::vector<const Side*> open;
+    for (const Side& side : sides)
+      if (!hasFile(s.x + side.dx, s.z + side.dz)) open.push_back(&side);
+    if (open.empty()) continue;
+    ::testing::internal::CaptureStdout();
+    world.setCentre(s.x, s.z);
+    ::testing::internal::GetCapturedStdout();
+    // How far a place (world units, the sector as centre) lies from the nearest edge towards a
+    // sector without a file; negative in such a sector.
+    auto inside = [&](const Ogre::Vector3& p) {
+      const int32_t x = s.x + static_cast<int32_t>(std::floor((p.x + 100) / 200));
+      const int32_t z = s.z + static_cast<int32_t>(std::floor((p.z + 100) / 200));
+      if (!hasFile(x, z)) return -1.0f;
+      const float lx = p.x - (x - s.x) * 200.0f, lz = p.z - (z - s.z) * 200.0f;
+      float d = 1000;
+      for (const Side& side : sides)
+        if (!hasFile(x + side.dx, z + side.dz)) d = std::min(d, 100 - (side.dx * lx + side.dz * lz));
+      return d;
+    };
+    for (const Side* side : open) {
+      ++edges;
+      const Ogre::Vector2 out(static_cast<float>(side->dx), static_cast<float>(side->dz));
+      const Ogre::Vector2 along(-out.y, out.x);
+      float farthest = 0;  // some runs meet a tree or a rock, but not all of them
+      for (float t : {-70.0f, -35.0f, 0.0f, 35.0f, 70.0f}) {
+        for (float slant : {0.0f, 45.0f, -45.0f}) {
+          // 70 inside the edge.
+          const Ogre::Vector2 at = out * 30.0f + along * t;
+          const float drop = engine().groundBelow(at.x, at.y, 300);
+          ASSERT_GT(drop, 0.0f) << s.x << "," << s.z << " at " << at;
+          const float a = Ogre::Math::DegreesToRadians(slant);
+          const Ogre::Vector2 heading = out * std::cos(a) + along * std::sin(a);
+          for (float push : {40.0f, 60.0f}) {
+            Walker walker(Ogre::Vector3(at.x, 300 - drop + 0.9f, at.y));
+            for (int frame = 0; frame < 12 * 60; ++frame) walker.step(Ogre::Vector3(heading.x, 0, heading.y) * push);
+            const Ogre::Vector2 end(walker.position.x, walker.position.z);
+            const std::string where = std::to_string(s.x) + "," + std::to_string(s.z) + " towards " + side->name +
+                                      " from " + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                                      (push > 40 ? " running" : " walking") + " at " + std::to_string(slant) +
+                                      " degrees, ends at " + std::to_string(end.x) + ", " + std::to_string(end.y);
+            farthest = std::max(farthest, end.dotProduct(out));
+            EXPECT_GT(inside(walker.position), 5.0f) << where << ": by or beyond the edge of the land";
+            EXPECT_GT(engine().groundBelow(walker.position.x, walker.position.z, 300), 0.0f) << where;
+          }
+        }
+      }
+      EXPECT_GT(farthest, 50.0f) << s.x << "," << s.z << " towards " << side->name << ": nobody got near the edge";
+    }
+  }
+  // The village's 5 x 5 and Fichtenburg's 3 x 3 have 20 and 12 edges; the far sector 4.
+  EXPECT_EQ(edges, 36u);
+}
+
 // The hunter by the start sends the player to a bear in the forest south-east of the village:
 // the way a player takes there (south past the long house, east of the rock at the border,
 // along the forest's edge) and back is free to walk, in world coordinates.

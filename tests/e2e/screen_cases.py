@@ -110,9 +110,24 @@ SCREENS = [
      [((50, 30, 350), "Quest"), ((450, 30, 90), "Gold")]),
 ]
 
-# The open quests (status 3) of the demo quest list, in list order: name, gold, experience, id.
+# A new game opens no quest (the characters give them); these cases open three of the demo
+# quest list in a copy of their own, and the quest log lists them in list order: name, gold,
+# experience, id.
 DEMO_OPEN_QUESTS = [("Holz für den Köhler", 5, 20, 2), ("Ein Brief nach Süden", 10, 45, 5),
                     ("Goblins an der Brücke", 75, 200, 8)]
+QUEST_LIST = "XML/Quests/quests.xml"
+
+
+def with_open_quests(name, edits=None):
+    """A game folder for the case whose quest list opens the quests of DEMO_OPEN_QUESTS."""
+    folder = mirror_game_dir(ARTEFACTS / (name + "-game"), private=["Save", QUEST_LIST], edits=edits)
+    path = folder / QUEST_LIST
+    text = path.read_bytes()[2:].decode("utf-16-le")
+    for _, _, _, ident in DEMO_OPEN_QUESTS:
+        text, n = re.subn(r'(<quest id="%d" [^>]*status=)"\d+"' % ident, r'\1"3"', text)
+        fail_unless(n == 1, "no quest %d in the quest list" % ident)
+    path.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
+    return folder
 
 
 def expect_quest_rows(shot, view, quests, more_below=False):
@@ -135,7 +150,7 @@ def expect_quest_rows(shot, view, quests, more_below=False):
 
 
 def screens():
-    with GameSession("screens") as game:
+    with GameSession("screens", game_dir=with_open_quests("screens")) as game:
         started(game)
         previous = game.screenshot("start")
         view = View(previous.width, previous.height)
@@ -209,8 +224,7 @@ def quest_log_after_load():
     # On a view of 1024 x 768, where the id and step columns stand inside the window (on wider
     # views their scaled places lie beyond its 800 pixels): the mode a player chose before,
     # which the configuration dialog offers again.
-    folder = mirror_game_dir(ARTEFACTS / "quest_log_after_load-game", private=["Save"],
-                             edits={"ogre.cfg": lambda text: SMALL_VIEW_CONFIGURATION})
+    folder = with_open_quests("quest_log_after_load", edits={"ogre.cfg": lambda text: SMALL_VIEW_CONFIGURATION})
     with GameSession("quest_log_after_load", width=1024, height=768, game_dir=folder) as game:
         started(game)
         game.quick_save()

@@ -54,6 +54,9 @@ KINDS = {
 
 # The watch tower's platform height and where its lift stands (local to its sector).
 TOWER_TOP = 14.0
+# The tower's hoist and the lift cage below it stand on the side of the tower the tower's yaw
+# turns +Z to; the cage's open front faces away from the tower, where people come from.
+LIFT_AHEAD = 5.0
 
 # The village on the start sector: (kind, x, z, yaw in degrees).
 VILLAGE = [
@@ -64,8 +67,9 @@ VILLAGE = [
     ("Haus1", 34, 18, 270),
     ("Haus2", -8, 42, 180),
     ("Haus3", 14, -62, 0),
-    ("Turm", 48, -10, 0),
-    ("Aufzug", 48, -5, 0),
+    # The lift on the village's side of the tower, west of it, open towards the village.
+    ("Turm", 48, -10, 270),
+    ("Aufzug", 48 - LIFT_AHEAD, -10, 90),
     ("Marktstand", 14, 24, 200),
     ("Fass", -24, -26, 0), ("Fass", -23, -27.5, 30), ("Fass", 22, -32, 0),
     ("Fass", 8, 27, 0), ("Fass", 19, 21, 60),
@@ -86,8 +90,9 @@ BOX_CLEARANCE = 0.02
 
 # The castle town at the second teleport target: centre sector of Fichtenburg.
 CASTLE = [
+    # The lift on the town's side of the tower, open towards the town.
     ("Turm", 0, -30, 0),
-    ("Aufzug", 0, -25, 0),
+    ("Aufzug", 0, -30 + LIFT_AHEAD, 180),
     ("Haus3", -28, -8, 90),
     ("Haus2", 26, -10, 270),
     ("Haus1", -20, 26, 180),
@@ -330,19 +335,26 @@ def village_records(sx, sz):
         blocks.append(["MODELL", f"{sx}_{sz}_{name}", mesh,
                        f"{fmt(x)} {fmt(ground_y(sx, sz, x, z) + lift)} {fmt(z)}", "1 1 1", "0 0 0", "0", "1",
                        " ".join(map(fmt, box)), fmt(mass)])
-    blocks.append(elevator(sx, sz, VILLAGE, "Turm"))
+    # The guard keeps his evening watch on the platform's lift side (Scripts/Wachwechsel.lua), so
+    # the lift's upper end lies on the other side, out of his reach, and is smaller.
+    blocks.append(elevator(sx, sz, VILLAGE, "Turm", top_away=1.0, top_half=0.8))
     return blocks
 
 
-def elevator(sx, sz, layout, tower_kind):
-    """From the lift at the tower's foot up to its platform, and back."""
+def elevator(sx, sz, layout, tower_kind, top_away=0.0, top_half=1.5):
+    """From the lift cage at the tower's foot up to its platform, and back: each end a cube of
+    the half size given around the place where the ride puts the player. The upper end lies
+    top_away from the platform's middle, away from the lift."""
     lift = next((x, z) for kind, x, z, _ in layout if kind == "Aufzug")
     tower = next((x, z) for kind, x, z, _ in layout if kind == tower_kind)
     low = ground_y(sx, sz, *lift)
     high = ground_y(sx, sz, *tower) + TOWER_TOP
+    away = (tower[0] - lift[0], tower[1] - lift[1])
+    length = math.hypot(*away)
+    top = (tower[0] + away[0] / length * top_away, tower[1] + away[1] / length * top_away)
     return ["ELEVATOR",
             f"{fmt(lift[0])} {fmt(low + 1)} {fmt(lift[1])} 1.5",
-            f"{fmt(tower[0])} {fmt(high + 1)} {fmt(tower[1])} 1.5"]
+            f"{fmt(top[0])} {fmt(high + 1)} {fmt(top[1])} {fmt(top_half)}"]
 
 
 def scenery_of(sx, sz):

@@ -75,10 +75,11 @@ def _sky_texture(size=256):
 
 
 def _ground_colour(x, z, h, slope):
-    # Meadow green varied over the land, brown-grey rock where the ground is steep.
+    # Meadow green varied over the land, pale limestone where the ground is steep (the ridge and
+    # the cliffs where the land ends): light against the dark of the forests before it.
     v = 0.5 + 0.25 * math.sin(x / 23.0 + math.cos(z / 31.0)) + 0.25 * math.sin(z / 17.0 - x / 41.0)
     grass = (0.30 + 0.12 * v, 0.55 + 0.15 * v, 0.22 + 0.06 * v)
-    rock = (0.50, 0.46, 0.42)
+    rock = (0.80, 0.76, 0.70)
     t = max(0.0, min(1.0, (slope - 0.6) / 0.6))
     return tuple(g + (r - g) * t for g, r in zip(grass, rock))
 

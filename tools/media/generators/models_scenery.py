@@ -258,11 +258,12 @@ def porch_house():
 PLATFORM = 14.0    # the tower's platform floor; the world's elevators arrive 1 above it
 LIFT_AHEAD = 5.0   # the lift cage stands this far from the tower's middle, towards +Z
 PULLEY = PLATFORM + 1.45   # the hoist's pulley over the cage, above the ground of both
+PARAPET = 1.1      # the platform's parapet, low enough to look over from behind the player
 
 
 def tower():
     """Turm: a timber watch tower 18.6 high; its platform floor is at PLATFORM inside a parapet
-    1.5 high, a hoist arm reaches out over the lift cage (Aufzug) standing LIFT_AHEAD towards +Z,
+    PARAPET high (its hull walls the platform in up to the roof), a hoist arm reaches out over the lift cage (Aufzug) standing LIFT_AHEAD towards +Z,
     and a ladder runs up the -X side."""
     sc = Scene()
     post, top, floor = 1.8, PLATFORM + 2.8, PLATFORM
@@ -284,14 +285,20 @@ def tower():
     sc.box(BRETTER, (-half, floor - 0.3, -half), (half, floor, half), Tile(1.5, across=True))
     for side in range(4):
         turn = vec.Xform(rotation=vec.quat((0, 1, 0), 90 * side))
-        sc.add(BRETTER, shapes.box((-half, floor, -half), (half, floor + 1.5, -half + 0.1), Tile(1.2)), turn)
-        sc.add(BALKEN, shapes.box((-half - 0.04, floor + 1.5, -half - 0.04), (half + 0.04, floor + 1.62, -half + 0.14),
-                                  Tile(1.0, across=True)), turn, col=False)
+        sc.add(BRETTER, shapes.box((-half, floor, -half), (half, floor + PARAPET, -half + 0.1), Tile(1.2)), turn)
+        sc.add(BALKEN, shapes.box((-half - 0.04, floor + PARAPET, -half - 0.04),
+                                  (half + 0.04, floor + PARAPET + 0.12, -half + 0.14), Tile(1.0, across=True)),
+               turn, col=False)
+        # Hull only, up to under the roof: the camera that follows the player up here stays
+        # inside the parapet, where it sees the player and the land over it, and not the boards
+        # from outside.
+        sc.solid(shapes.box((-half, floor + PARAPET, -half), (half, top - 0.1, -half + 0.1), Tile()), turn)
     sc.add(SCHINDELN, shapes.cylinder(3.0 * math.sqrt(2), 0.0, 1.8, 4, Tile(1.2)),
            vec.Xform((0, top, 0), vec.quat((0, 1, 0), 45)))
     # The hoist: an arm over the parapet out to the pulley above the cage, held by a strut
     arm_y = PULLEY + 0.3
-    sc.box(BALKEN, (-0.12, arm_y - 0.12, 0.0), (0.12, arm_y + 0.12, LIFT_AHEAD + 0.3), Tile(1.0, across=True),
+    # (from the parapet out: inside, it would run through the head of whoever stands there)
+    sc.box(BALKEN, (-0.12, arm_y - 0.12, half - 0.1), (0.12, arm_y + 0.12, LIFT_AHEAD + 0.3), Tile(1.0, across=True),
            col=False)
     a, b = (0, floor - 2.2, post), (0, arm_y - 0.1, LIFT_AHEAD - 0.6)
     sc.add(BALKEN, shapes.limb(a, b, 0.08, 0.08, 4, wood), shapes.limb_xform(a, b), col=False)

@@ -3,7 +3,8 @@
 Sector (sx, sz) covers local coordinates -100..100 around its centre, which lies at world
 ((sx - 1000) * 200, (sz - 1000) * 200). Every ground tile samples this function at world
 coordinates, so neighbouring tiles meet without a step. Used by the ground generator and by the
-tool that places the scenery (tools/world/make_world.py).
+tool that places the scenery (tools/world/make_world.py). The land ends in cliffs where a sector
+without a file lies beyond.
 """
 import math
 
@@ -23,6 +24,9 @@ def demo_sectors():
     return sectors
 
 
+_SECTORS = frozenset(demo_sectors())
+
+
 def sector_centre(sx, sz):
     return ((sx - START[0]) * SECTOR_SIZE, (sz - START[1]) * SECTOR_SIZE)
 
@@ -34,6 +38,13 @@ CASTLE_FLAT = (sector_centre(*CASTLE)[0], sector_centre(*CASTLE)[1], 70.0, 120.0
 # A rock ridge east of the village: a wall 24 high with flanks of about 8 (over 70 degrees),
 # too steep to walk up. Its line runs from (150, -120) to (190, 60).
 RIDGE = ((150.0, -120.0), (190.0, 60.0), 24.0, 3.0, 11.0)
+
+# Where the land ends (an edge towards a sector without a file), the ground rises as a cliff:
+# EDGE_HEIGHT within the last EDGE_FOOT metres, too steep to walk or run up, and stays up to the
+# edge, so that nobody walks off the world.
+EDGE_HEIGHT = 30.0
+EDGE_FOOT = 16.0
+EDGE_TOP = 6.0
 
 # The far sector's northern wall: the ground rises 30 within 10 metres north of this line.
 NORTH_WALL_Z = sector_centre(*NORTH_WALL)[1] - 55.0
@@ -71,12 +82,45 @@ def _ridge(x, z):
     return height * (1.0 - _smoothstep(top, foot, d))
 
 
+def sector_at(x, z):
+    """The sector whose square holds world (x, z)."""
+    half = SECTOR_SIZE / 2
+    return (START[0] + math.floor((x + half) / SECTOR_SIZE), START[1] + math.floor((z + half) / SECTOR_SIZE))
+
+
+def edge_distance(x, z):
+    """How far world (x, z) lies inside the land from its nearest edge towards a sector without
+    a file; 0 outside the land."""
+    sx, sz = sector_at(x, z)
+    if (sx, sz) not in _SECTORS:
+        return 0.0
+    cx, cz = sector_centre(sx, sz)
+    lx, lz = x - cx, z - cz
+    half = SECTOR_SIZE / 2
+    d = float("inf")
+    for dx, dz, inside in ((1, 0, half - lx), (-1, 0, half + lx), (0, 1, half - lz), (0, -1, half + lz)):
+        if (sx + dx, sz + dz) not in _SECTORS:
+            d = min(d, inside)
+    # A corner where only the diagonal neighbour is missing.
+    for dx in (1, -1):
+        for dz in (1, -1):
+            if ((sx + dx, sz + dz) not in _SECTORS and (sx + dx, sz) in _SECTORS
+                    and (sx, sz + dz) in _SECTORS):
+                d = min(d, math.hypot(half - dx * lx, half - dz * lz))
+    return d
+
+
+def _edge(x, z):
+    return EDGE_HEIGHT * _smoothstep(EDGE_FOOT, EDGE_TOP, edge_distance(x, z))
+
+
 def height(x, z):
     """Ground height at world (x, z)."""
     h = _hills(x, z)
     h = _flatten(h, x, z, VILLAGE_FLAT)
     h = _flatten(h, x, z, CASTLE_FLAT)
     h += _ridge(x, z)
+    h += _edge(x, z)
     h += 30.0 * _smoothstep(NORTH_WALL_Z, NORTH_WALL_Z - 10.0, z) * (
         1.0 - _smoothstep(80.0, 120.0, abs(x - sector_centre(*NORTH_WALL)[0])))
     return h

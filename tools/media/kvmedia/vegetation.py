@@ -97,10 +97,20 @@ def scatter_records(sx, sz, keep_free):
     """The forest's AGGREGATION3D records; keep_free: (x, z, radius) circles of the sector that
     stay clear (the scenery already standing there), at most 20."""
     circles = ["%g %g %g 0" % (round(x, 1), round(z, 1), round(r, 1)) for x, z, r in keep_free[:20]]
+    # Not on the cliffs where the land ends: the forest stops at their foot. (Each range is that
+    # of the lowest and that of the highest value drawn.)
+    sectors = set(terrain.demo_sectors())
+    inner = terrain.SECTOR_SIZE / 2 - terrain.EDGE_FOOT
+
+    def span(low_open, high_open):
+        return (-inner if low_open else -95, inner if high_open else 95)
+
+    x1, x2 = span((sx - 1, sz) not in sectors, (sx + 1, sz) not in sectors)
+    z1, z2 = span((sx, sz - 1) not in sectors, (sx, sz + 1) not in sectors)
     blocks = []
     for n, (mesh, attempts, (low, high), top, added) in enumerate(FOREST):
         seed = (sx * 31 + sz * 17 + n * 101) % 10001
         blocks.append(["AGGREGATION3D", mesh, "0", "0", "0", str(attempts), str(seed),
-                       "%g %g" % (low, high), "-95 -95 95 95", "-95 -95 95 95",
+                       "%g %g" % (low, high), "%g %g %g %g" % (x1, x1, x2, x2), "%g %g %g %g" % (z1, z1, z2, z2),
                        "-100 -100 %g %g" % (top, top), "%g" % added, str(len(circles))] + circles)
     return blocks
