@@ -11,20 +11,9 @@
 #include "Platform/Paths.h"
 
 namespace kelvanor {
-
 namespace {
+
 constexpr std::size_t FieldBytes = 199;
-}  // namespace
-
-std::string XmlElementValues::text(const char* name) const {
-  const char* found = value(name);
-  if (!found) return {};
-  std::string text(found);
-  if (text.size() > FieldBytes) text.resize(FieldBytes);
-  return text;
-}
-
-namespace {
 
 class ReaderValues final : public XmlElementValues {
  public:
@@ -126,6 +115,14 @@ bool parserStaysInside(const std::string& t) {
 }
 
 }  // namespace
+
+std::string XmlElementValues::text(const char* name) const {
+  const char* found = value(name);
+  if (!found) return {};
+  std::string text(found);
+  if (text.size() > FieldBytes) text.resize(FieldBytes);
+  return text;
+}
 
 void readXmlElementsFromText(const std::string& text, const char* elementName,
                              const XmlElementVisitor& onElement) {
