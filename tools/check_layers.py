@@ -13,12 +13,12 @@ import sys
 # rooms of one line stay apart.
 LAYERS = [
     ["Platform"],
-    ["Physics", "Audio", "Sky", "Grass"],
+    ["Physics", "Audio", "Sky", "Grass", "Xml"],
     ["Base"],
     ["OgreFramework"],
     ["objectcreator"],
     ["Serializer"],
-    ["Xml", "Sound"],
+    ["Sound"],
     ["Items"],
     ["Quests"],
     ["Creatures"],

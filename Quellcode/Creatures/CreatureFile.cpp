@@ -1,30 +1,14 @@
 #include "Creatures/CreatureFile.h"
 
 #include "Platform/TextCodec.h"
+#include "Xml/IrrXmlFile.h"
 
 namespace kelvanor {
 
 namespace {
-constexpr std::size_t FieldBytes = 199;
-}  // namespace
-
-int XmlElementValues::number(const char* name) const { return reader_.getAttributeValueAsInt(name); }
-
-float XmlElementValues::real(const char* name) const { return reader_.getAttributeValueAsFloat(name); }
-
-std::string XmlElementValues::text(const char* name) const {
-  const char* value = reader_.getAttributeValue(name);
-  if (!value) return {};
-  std::string text(value);
-  if (text.size() > FieldBytes) text.resize(FieldBytes);
-  return text;
-}
-
-namespace {
 
 // An element of the kind, read whole: what it leaves out reads as 0 or empty.
-void readKind(const irr::io::IrrXMLReader& reader, CreatureFile& values) {
-  const XmlElementValues e(reader);
+void readKind(const XmlElementValues& e, CreatureFile& values) {
   CreatureFile v;
   v.elementsRead = values.elementsRead + 1;
   v.str = e.number("Str");
@@ -69,13 +53,13 @@ void readKind(const irr::io::IrrXMLReader& reader, CreatureFile& values) {
 
 CreatureFile readCreatureFile(const std::string& file, const std::string& kind) {
   CreatureFile values;
-  readXmlElements(file, kind.c_str(), [&values](irr::io::IrrXMLReader& r) { readKind(r, values); });
+  readXmlElements(file, kind.c_str(), [&values](const XmlElementValues& e) { readKind(e, values); });
   return values;
 }
 
 CreatureFile readCreatureText(const std::string& text, const std::string& kind) {
   CreatureFile values;
-  readXmlElementsFromText(text, kind.c_str(), [&values](irr::io::IrrXMLReader& r) { readKind(r, values); });
+  readXmlElementsFromText(text, kind.c_str(), [&values](const XmlElementValues& e) { readKind(e, values); });
   return values;
 }
 
@@ -88,8 +72,8 @@ std::string nameListFile(int32_t language) {
 std::wstring readCreatureName(const std::string& listFile, const std::string& key) {
   std::wstring name;
   if (listFile.empty()) return name;
-  readXmlElements(listFile, "Kreaturen", [&](irr::io::IrrXMLReader& r) {
-    name += platform::cp1252ToWide(XmlElementValues(r).text(key.c_str()));
+  readXmlElements(listFile, "Kreaturen", [&](const XmlElementValues& e) {
+    name += platform::cp1252ToWide(e.text(key.c_str()));
   });
   return name;
 }

@@ -1,29 +1,11 @@
 #pragma once
-// Creature files and the creature name lists, read with Irrlicht's XML reader into plain values.
+// Creature files and the creature name lists, read element by element into plain values.
 // A creature kind is one element of its file, named after the kind; the display name comes
 // from the name list of the game's language.
 #include <cstdint>
 #include <string>
 
-#include "Xml/IrrXmlFile.h"
-
 namespace kelvanor {
-
-// The attributes of the element the reader stands on: a missing or unreadable number is 0, a
-// number is its leading part ("4.7" is the whole number 4), a missing text is empty. Numbers
-// are read in the "C" form, whatever the locale.
-class XmlElementValues {
- public:
-  explicit XmlElementValues(const irr::io::IrrXMLReader& reader) : reader_(reader) {}
-
-  int number(const char* name) const;
-  float real(const char* name) const;
-  // At most 199 bytes of the text, as the game's 200-byte fields keep it.
-  std::string text(const char* name) const;
-
- private:
-  const irr::io::IrrXMLReader& reader_;
-};
 
 constexpr int LootItemCount = 9;
 

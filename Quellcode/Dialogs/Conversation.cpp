@@ -40,7 +40,7 @@ bool Conversation::load(const std::string& file) {
   return true;
 }
 
-void Conversation::parse(const TiXmlElement* root) {
+void Conversation::parse(const XmlElement* root) {
   parseDialog(root, speakerName, nodes);
   current = nodes.begin();
   answer = 0;

@@ -8,13 +8,12 @@
 
 #include "Dialogs/DialogNode.h"
 
-class TiXmlElement;
-
 namespace kelvanor {
 
 class Item;
 class Lebewesen;
 class Quest;
+struct XmlElement;
 
 inline constexpr const char* QuestRewardSound = "Data/SFX/Sound/Questbelohnung.mp3";
 
@@ -36,7 +35,7 @@ class Conversation {
   // advance then ends the dialog.
   bool load(const std::string& file);
   // The speaker and the nodes from the root; the current node is the lowest id, the answer 0.
-  void parse(const TiXmlElement* root);
+  void parse(const XmlElement* root);
 
   // One step: with answer 0 the opening node, else the target of the current node's answer.
   // False when the dialog is over (no node to show).

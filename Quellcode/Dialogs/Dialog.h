@@ -40,7 +40,7 @@ class Dialog : public Gui::WidgetWindow {
   void setPartner(Figur* figur);
 
   bool load(const std::string& file) { return conversation.load(file); }
-  void parse(const TiXmlElement* root) { conversation.parse(root); }
+  void parse(const XmlElement* root) { conversation.parse(root); }
   bool advance() { return conversation.advance(); }
   bool giveItem(const std::string& file) { return conversation.giveItem(file); }
   bool takeItem(std::size_t index) { return conversation.takeItem(index); }

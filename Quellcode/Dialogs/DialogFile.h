@@ -5,13 +5,13 @@
 
 #include "Dialogs/DialogNode.h"
 
-class TiXmlElement;
-
 namespace kelvanor {
+
+struct XmlElement;
 
 // Fills the speaker name and the nodes from the root (both emptied first; a null root leaves
 // them empty). A later node with an id already read replaces the earlier one.
-void parseDialog(const TiXmlElement* root, std::string& speakerName, DialogNodes& nodes);
+void parseDialog(const XmlElement* root, std::string& speakerName, DialogNodes& nodes);
 
 // Reads the file (backslashes allowed) and parses it. A file that cannot be read or parsed
 // prints the XML reader's console line and leaves both empty.

@@ -19,11 +19,12 @@
 #include "Physics/PhysicsWorld.h"
 #include "Physics/Shape.h"
 #include "Physics/ShapeCache.h"
+#include "Xml/XmlDocument.h"
 
 namespace kelvanor::scene {
 
-const char* const ErrorCreatingDocument = "[DotSceneLoader] Error creating TiXmlDocument";
-const char* const DocumentError = "[DotSceneLoader] The TiXmlDocument reported an error";
+const char* const ErrorCreatingDocument = "[DotSceneLoader] Error creating " KELVANOR_XML_DOCUMENT;
+const char* const DocumentError = "[DotSceneLoader] The " KELVANOR_XML_DOCUMENT " reported an error";
 const char* const MissingSceneElement = "[DotSceneLoader] Error: Invalid .scene File. Missing <scene>";
 const char* const ErrorLoadingEntity = "[DotSceneLoader] Error loading an entity!";
 

@@ -1,11 +1,12 @@
 #include "OgreFramework/DotSceneReader.h"
 
 #include <OGRE/OgreStringConverter.h>
-#include <tinyxml.h>
 
 #include <cctype>
 #include <cmath>
 #include <string>
+
+#include "Xml/XmlDocument.h"
 
 namespace kelvanor::scene {
 
@@ -29,33 +30,33 @@ bool nameEndsInCol(std::string_view name) {
 
 namespace {
 
-std::string attributeText(const TiXmlElement* e, const char* name, const std::string& fallback) {
-  const char* value = e->Attribute(name);
+std::string attributeText(const XmlElement& e, const char* name, const std::string& fallback) {
+  const char* value = e.attribute(name);
   return value != nullptr ? std::string(value) : fallback;
 }
 
-float attributeReal(const TiXmlElement* e, const char* name, float fallback) {
-  return attributeRealOf(e->Attribute(name), fallback);
+float attributeReal(const XmlElement& e, const char* name, float fallback) {
+  return attributeRealOf(e.attribute(name), fallback);
 }
 
-bool attributeBool(const TiXmlElement* e, const char* name, bool fallback) {
-  const char* value = e->Attribute(name);
+bool attributeBool(const XmlElement& e, const char* name, bool fallback) {
+  const char* value = e.attribute(name);
   if (value == nullptr) return fallback;
   return std::string(value) == "true";
 }
 
-Vector3 readVector3(const TiXmlElement* e) {
+Vector3 readVector3(const XmlElement& e) {
   return {attributeReal(e, "x", 0), attributeReal(e, "y", 0), attributeReal(e, "z", 0)};
 }
 
-Quaternion readQuaternion(const TiXmlElement* e) {
+Quaternion readQuaternion(const XmlElement& e) {
   Quaternion q;
-  if (e->Attribute("qx") != nullptr) {
+  if (e.attribute("qx") != nullptr) {
     q.x = attributeReal(e, "qx", 0);
     q.y = attributeReal(e, "qy", 0);
     q.z = attributeReal(e, "qz", 0);
     q.w = attributeReal(e, "qw", 0);
-  } else if (e->Attribute("axisX") != nullptr) {
+  } else if (e.attribute("axisX") != nullptr) {
     // The engine's angle-axis form: the axis as given, the angle in degrees.
     const double half = attributeReal(e, "angle", 0) * M_PI / 180.0 / 2.0;
     const double s = std::sin(half);
@@ -68,20 +69,20 @@ Quaternion readQuaternion(const TiXmlElement* e) {
   return q;
 }
 
-Colour readColour(const TiXmlElement* e) {
+Colour readColour(const XmlElement& e) {
   return {attributeReal(e, "r", 0), attributeReal(e, "g", 0), attributeReal(e, "b", 0),
           attributeReal(e, "a", 1)};
 }
 
-Transform readTransform(const TiXmlElement* e) {
+Transform readTransform(const XmlElement& e) {
   Transform t;
-  if (const TiXmlElement* p = e->FirstChildElement("position")) t.position = readVector3(p);
-  if (const TiXmlElement* r = e->FirstChildElement("rotation")) t.rotation = readQuaternion(r);
-  if (const TiXmlElement* s = e->FirstChildElement("scale")) t.scale = readVector3(s);
+  if (const XmlElement* p = e.firstChild("position")) t.position = readVector3(*p);
+  if (const XmlElement* r = e.firstChild("rotation")) t.rotation = readQuaternion(*r);
+  if (const XmlElement* s = e.firstChild("scale")) t.scale = readVector3(*s);
   return t;
 }
 
-EntityRecord readEntity(const TiXmlElement* e) {
+EntityRecord readEntity(const XmlElement& e) {
   EntityRecord r;
   r.name = attributeText(e, "name", "");
   r.meshFile = attributeText(e, "meshFile", "");
@@ -91,7 +92,7 @@ EntityRecord readEntity(const TiXmlElement* e) {
   return r;
 }
 
-LightRecord readLight(const TiXmlElement* e) {
+LightRecord readLight(const XmlElement& e) {
   LightRecord r;
   r.name = attributeText(e, "name", "");
   const std::string type = attributeText(e, "type", "");
@@ -104,41 +105,33 @@ LightRecord readLight(const TiXmlElement* e) {
   }
   r.visible = attributeBool(e, "visible", true);
   r.castShadows = attributeBool(e, "castShadows", true);
-  if (const TiXmlElement* c = e->FirstChildElement("position")) r.position = readVector3(c);
-  if (const TiXmlElement* c = e->FirstChildElement("normal")) r.direction = readVector3(c);
-  if (const TiXmlElement* c = e->FirstChildElement("colourDiffuse")) r.diffuse = readColour(c);
-  if (const TiXmlElement* c = e->FirstChildElement("colourSpecular")) r.specular = readColour(c);
-  if (const TiXmlElement* c = e->FirstChildElement("lightRange")) {
-    r.range = LightRange{attributeReal(c, "inner", 0), attributeReal(c, "outer", 0),
-                         attributeReal(c, "falloff", 1)};
+  if (const XmlElement* c = e.firstChild("position")) r.position = readVector3(*c);
+  if (const XmlElement* c = e.firstChild("normal")) r.direction = readVector3(*c);
+  if (const XmlElement* c = e.firstChild("colourDiffuse")) r.diffuse = readColour(*c);
+  if (const XmlElement* c = e.firstChild("colourSpecular")) r.specular = readColour(*c);
+  if (const XmlElement* c = e.firstChild("lightRange")) {
+    r.range = LightRange{attributeReal(*c, "inner", 0), attributeReal(*c, "outer", 0),
+                         attributeReal(*c, "falloff", 1)};
   }
-  if (const TiXmlElement* c = e->FirstChildElement("lightAttenuation")) {
-    r.attenuation = LightAttenuation{attributeReal(c, "range", 0), attributeReal(c, "constant", 0),
-                                     attributeReal(c, "linear", 0),
-                                     attributeReal(c, "quadratic", 0)};
+  if (const XmlElement* c = e.firstChild("lightAttenuation")) {
+    r.attenuation = LightAttenuation{attributeReal(*c, "range", 0), attributeReal(*c, "constant", 0),
+                                     attributeReal(*c, "linear", 0),
+                                     attributeReal(*c, "quadratic", 0)};
   }
   return r;
 }
 
-NodeRecord readNode(const TiXmlElement* e) {
+NodeRecord readNode(const XmlElement& e) {
   NodeRecord r;
   r.name = attributeText(e, "name", "");
   r.transform = readTransform(e);
-  for (const TiXmlElement* c = e->FirstChildElement("node"); c; c = c->NextSiblingElement("node")) {
-    r.children.push_back(readNode(c));
-  }
-  for (const TiXmlElement* c = e->FirstChildElement("entity"); c;
-       c = c->NextSiblingElement("entity")) {
-    r.entities.push_back(readEntity(c));
-  }
-  for (const TiXmlElement* c = e->FirstChildElement("light"); c;
-       c = c->NextSiblingElement("light")) {
-    r.lights.push_back(readLight(c));
-  }
+  e.eachChild("node", [&r](const XmlElement& c) { r.children.push_back(readNode(c)); });
+  e.eachChild("entity", [&r](const XmlElement& c) { r.entities.push_back(readEntity(c)); });
+  e.eachChild("light", [&r](const XmlElement& c) { r.lights.push_back(readLight(c)); });
   return r;
 }
 
-std::string versionLine(const TiXmlElement* scene) {
+std::string versionLine(const XmlElement& scene) {
   std::string line = "[DotSceneLoader] Parsing dotScene file with version " +
                      attributeText(scene, "formatVersion", "unknown");
   const struct {
@@ -149,7 +142,7 @@ std::string versionLine(const TiXmlElement* scene) {
                {"minOgreVersion", ", min. Ogre version "},
                {"author", ", author "}};
   for (const auto& part : parts) {
-    if (const char* value = scene->Attribute(part.attribute)) line += part.label + std::string(value);
+    if (const char* value = scene.attribute(part.attribute)) line += part.label + std::string(value);
   }
   return line;
 }
@@ -158,30 +151,23 @@ std::string versionLine(const TiXmlElement* scene) {
 
 SceneDocument readDotScene(std::string_view text) {
   SceneDocument doc;
-  TiXmlDocument xml;
-  // Byte by byte: in its UTF-8 mode TinyXML steps over a cut-off multi-byte name at the end of
-  // the text and reads past the buffer. Names and values stay the file's bytes either way.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  xml.Parse(std::string(text).c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  const XmlDocument xml = parseXmlBytes(text);
   // A text without any element is no scene either, not a broken one.
-  if (xml.Error() && xml.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+  if (xml.fault == XmlFault::Malformed) {
     doc.status = SceneStatus::ParseError;
     return doc;
   }
-  const TiXmlElement* root = xml.RootElement();
-  if (root == nullptr || std::string(root->Value()) != "scene") {
+  const XmlElement* root = xml.root.get();
+  if (root == nullptr || root->name != "scene") {
     doc.status = SceneStatus::MissingScene;
     return doc;
   }
-  doc.versionLine = versionLine(root);
-  if (const TiXmlElement* nodes = root->FirstChildElement("nodes")) {
-    for (const TiXmlElement* n = nodes->FirstChildElement("node"); n;
-         n = n->NextSiblingElement("node")) {
-      doc.nodes.push_back(readNode(n));
-    }
-    doc.nodesTransform = readTransform(nodes);
+  doc.versionLine = versionLine(*root);
+  if (const XmlElement* nodes = root->firstChild("nodes")) {
+    nodes->eachChild("node", [&doc](const XmlElement& n) { doc.nodes.push_back(readNode(n)); });
+    doc.nodesTransform = readTransform(*nodes);
   }
-  if (const TiXmlElement* light = root->FirstChildElement("light")) doc.sceneLight = readLight(light);
+  if (const XmlElement* light = root->firstChild("light")) doc.sceneLight = readLight(*light);
   return doc;
 }
 

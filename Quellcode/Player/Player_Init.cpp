@@ -1,5 +1,5 @@
-// The player file, read with Irrlicht's XML reader: names and texts keep their Windows-1252
-// bytes, a missing number reads as 0, a missing text as empty.
+// The player file, read element by element: names and texts keep their Windows-1252 bytes (at
+// most 199 of them), a missing number reads as 0, a missing text as empty.
 #include <cstdint>
 
 #include "Xml/IrrXmlFile.h"
@@ -11,38 +11,23 @@ namespace kelvanor {
 
 namespace {
 
-using Reader = irr::io::IrrXMLReader;
-
-constexpr std::size_t MaxText = 199;
-
-std::string text(const Reader& e, const char* name) {
-  const char* value = e.getAttributeValue(name);
-  std::string out = value ? value : "";
-  if (out.size() > MaxText) out.resize(MaxText);
-  return out;
+int16_t whole16(const XmlElementValues& e, const char* name) {
+  return platform::saturateToInt16(e.number(name));
 }
 
-int32_t whole(const Reader& e, const char* name) { return e.getAttributeValueAsInt(name); }
-
-int16_t whole16(const Reader& e, const char* name) {
-  return platform::saturateToInt16(whole(e, name));
-}
-
-float real(const Reader& e, const char* name) { return e.getAttributeValueAsFloat(name); }
-
-void read(const Reader& e, Player_Init& p) {
+void read(const XmlElementValues& e, Player_Init& p) {
   p.Kraft = whole16(e, "Str");
   p.Gewandtheit = whole16(e, "Dex");
   p.Konstitution = whole16(e, "Con");
   p.Konzentration = whole16(e, "Ctr");
   p.Weisheit = whole16(e, "Wis");
   p.Charisma = whole16(e, "Cha");
-  p.Groesse = real(e, "Size");
-  p.Breite = real(e, "Width");
-  p.Gewicht = real(e, "Weight");
-  p.Laufgeschwindigkeit = real(e, "Walk");
-  p.Renngeschwindigkeit = real(e, "Run");
-  p.RotationSpeed = real(e, "RotationSpeed");
+  p.Groesse = e.real("Size");
+  p.Breite = e.real("Width");
+  p.Gewicht = e.real("Weight");
+  p.Laufgeschwindigkeit = e.real("Walk");
+  p.Renngeschwindigkeit = e.real("Run");
+  p.RotationSpeed = e.real("RotationSpeed");
   p.Feuerresistenz = whole16(e, "Feuerresistenz");
   p.Frostresistenz = whole16(e, "Kaelteresistenz");
   p.Blitzresistenz = whole16(e, "Elektroresistenz");
@@ -50,16 +35,16 @@ void read(const Reader& e, Player_Init& p) {
   p.Magieresistenz = whole16(e, "Magieresistenz");
   p.Waffentraining = whole16(e, "Waffentraining");
   p.Waffenschaden = whole16(e, "Waffenschaden");
-  p.Name = platform::cp1252ToWide(text(e, "Name"));
-  p.modelFile = text(e, "PfadModel");
-  p.SprungEnergie = real(e, "SprungEnergie");
-  p.Schlagweite = real(e, "Schlagweite");
+  p.Name = platform::cp1252ToWide(e.text("Name"));
+  p.modelFile = e.text("PfadModel");
+  p.SprungEnergie = e.real("SprungEnergie");
+  p.Schlagweite = e.real("Schlagweite");
   p.RucksackX = whole16(e, "RucksackX");
   p.RucksackY = whole16(e, "RucksackY");
-  p.startSectorX = whole(e, "StartSektorX");
-  p.startSectorZ = whole(e, "StartSektorZ");
-  p.startPosition = Ogre::Vector3(real(e, "StartPositionX"), real(e, "StartPositionY"),
-                                  real(e, "StartPositionZ"));
+  p.startSectorX = e.number("StartSektorX");
+  p.startSectorZ = e.number("StartSektorZ");
+  p.startPosition = Ogre::Vector3(e.real("StartPositionX"), e.real("StartPositionY"),
+                                  e.real("StartPositionZ"));
 }
 
 }  // namespace
@@ -67,7 +52,7 @@ void read(const Reader& e, Player_Init& p) {
 bool Player_Init::load(const std::string& file) {
   // Every element "Spieler" in the order of the file; the last one wins. A file that is not XML
   // has none: every value stays 0 and the start fails.
-  return readXmlElements(file, "Spieler", [this](const Reader& e) { read(e, *this); });
+  return readXmlElements(file, "Spieler", [this](const XmlElementValues& e) { read(e, *this); });
 }
 
 }  // namespace kelvanor

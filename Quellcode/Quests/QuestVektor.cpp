@@ -53,18 +53,17 @@ void loadQuestList(std::vector<Quest*>& quests, const std::string& file) {
   if (!quests.empty()) return;
   const XmlDocument document = loadXmlDocument(file);
   if (document.root == nullptr) return;
-  for (const TiXmlElement* element = document.root->FirstChildElement("quest"); element != nullptr;
-       element = element->NextSiblingElement("quest")) {
+  document.root->eachChild("quest", [&quests](const XmlElement& element) {
     auto* quest = new Quest();
-    quest->id = wholeNumber(getAttribute(element, "id"));
-    quest->status = statusOf(wholeNumber(getAttribute(element, "status")));
+    quest->id = wholeNumber(getAttribute(&element, "id"));
+    quest->status = statusOf(wholeNumber(getAttribute(&element, "status")));
     quest->progress = 0;
-    quest->experience = realNumber(getAttribute(element, "ep"));
-    quest->gold = wholeNumber(getAttribute(element, "geld"));
-    quest->name = platform::utf8ToWide(getAttribute(element, "name"));
-    quest->repeatable = wholeNumber(getAttribute(element, "wdhbar")) == 1;
+    quest->experience = realNumber(getAttribute(&element, "ep"));
+    quest->gold = wholeNumber(getAttribute(&element, "geld"));
+    quest->name = platform::utf8ToWide(getAttribute(&element, "name"));
+    quest->repeatable = wholeNumber(getAttribute(&element, "wdhbar")) == 1;
     quests.push_back(quest);
-  }
+  });
 }
 
 }  // namespace kelvanor

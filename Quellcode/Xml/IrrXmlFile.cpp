@@ -1,5 +1,7 @@
 #include "Xml/IrrXmlFile.h"
 
+#include <irrXML.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -10,6 +12,19 @@
 
 namespace kelvanor {
 namespace {
+
+constexpr std::size_t FieldBytes = 199;
+
+class ReaderValues final : public XmlElementValues {
+ public:
+  explicit ReaderValues(const irr::io::IrrXMLReader& reader) : reader_(reader) {}
+  int number(const char* name) const override { return reader_.getAttributeValueAsInt(name); }
+  float real(const char* name) const override { return reader_.getAttributeValueAsFloat(name); }
+  const char* value(const char* name) const override { return reader_.getAttributeValue(name); }
+
+ private:
+  const irr::io::IrrXMLReader& reader_;
+};
 
 class TextCallBack : public irr::io::IFileReadCallBack {
  public:
@@ -101,8 +116,16 @@ bool parserStaysInside(const std::string& t) {
 
 }  // namespace
 
+std::string XmlElementValues::text(const char* name) const {
+  const char* found = value(name);
+  if (!found) return {};
+  std::string text(found);
+  if (text.size() > FieldBytes) text.resize(FieldBytes);
+  return text;
+}
+
 void readXmlElementsFromText(const std::string& text, const char* elementName,
-                             const std::function<void(irr::io::IrrXMLReader&)>& onElement) {
+                             const XmlElementVisitor& onElement) {
   if (!parserStaysInside(text)) return;
   TextCallBack source(text);
   std::unique_ptr<irr::io::IrrXMLReader> reader(irr::io::createIrrXMLReader(&source, false));
@@ -110,13 +133,12 @@ void readXmlElementsFromText(const std::string& text, const char* elementName,
   while (reader->read()) {
     if (reader->getNodeType() == irr::io::EXN_ELEMENT &&
         std::strcmp(reader->getNodeName(), elementName) == 0) {
-      onElement(*reader);
+      onElement(ReaderValues(*reader));
     }
   }
 }
 
-bool readXmlElements(const std::string& file, const char* elementName,
-                     const std::function<void(irr::io::IrrXMLReader&)>& onElement) {
+bool readXmlElements(const std::string& file, const char* elementName, const XmlElementVisitor& onElement) {
   std::ifstream in(platform::toPath(file), std::ios::binary);
   if (!in) return false;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 #include "Items/Item.h"
 #include "Creatures/Lebewesen.h"
 #include "World/SectorFile.h"
+#include "Xml/IrrXmlFile.h"
 #include "support/GameDirectory.h"
 #include "support/TestSupport.h"
 
@@ -143,7 +144,7 @@ TEST(CreatureFile, AMissingFileReadsAsNoElement) {
   EXPECT_EQ(c.str, 0);
   EXPECT_FLOAT_EQ(c.weight, 0);
   EXPECT_TRUE(c.mesh.empty());
-  EXPECT_FALSE(readXmlElements("xml/nowhere.xml", "Goblin", [](irr::io::IrrXMLReader&) {}));
+  EXPECT_FALSE(readXmlElements("xml/nowhere.xml", "Goblin", [](const XmlElementValues&) {}));
 }
 
 TEST(CreatureFile, NumbersIgnoreTheLocale) {

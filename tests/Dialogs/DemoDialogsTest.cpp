@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,13 +58,13 @@ const std::set<std::string> RootElements = {"meta", "disput"};
 const std::set<std::string> NodeElements = {"npc",         "condition",   "update",      "heilung", "option",
                                             "option_lohn", "option_item", "option_script"};
 
-void checkElementNames(const TiXmlElement* root, const std::string& file) {
-  for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-    EXPECT_TRUE(RootElements.count(e->Value())) << file << ": <" << e->Value() << "> is not read";
-    if (std::string(e->Value()) != "disput") continue;
-    EXPECT_NE(e->Attribute("id"), nullptr) << file << ": a node without id";
-    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
-      EXPECT_TRUE(NodeElements.count(c->Value())) << file << ": <" << c->Value() << "> is not read";
+void checkElementNames(const XmlElement* root, const std::string& file) {
+  for (const XmlElement& e : root->children) {
+    EXPECT_TRUE(RootElements.count(e.name)) << file << ": <" << e.name << "> is not read";
+    if (e.name != "disput") continue;
+    EXPECT_NE(e.attribute("id"), nullptr) << file << ": a node without id";
+    for (const XmlElement& c : e.children)
+      EXPECT_TRUE(NodeElements.count(c.name)) << file << ": <" << c.name << "> is not read";
   }
 }
 
@@ -150,7 +149,7 @@ TEST_F(DemoDialogs, EveryCharacterNamesADialogThatReadsCleanly) {
     const XmlDocument document = loadXmlDocument(c.dialogFile);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(document.root, nullptr);
-    checkElementNames(document.root, c.dialogFile);
+    checkElementNames(document.root.get(), c.dialogFile);
   }
   // Every dialog file of the demo belongs to a character.
   for (const auto& entry : fs::directory_iterator("Dialoge"))

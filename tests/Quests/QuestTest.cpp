@@ -156,8 +156,7 @@ TEST(QuestList, IsReadOnlyIntoAnEmptyList) {
 
 TEST(QuestList, XmlHelpers) {
   EXPECT_EQ(xmlWideToUtf8(L"K\u00F6hler \U0001F600"), "K\xC3\xB6hler \xF0\x9F\x98\x80");
-  TiXmlElement element("quest");
-  element.SetAttribute("name", "B\xC3\xA4r");
+  const XmlElement element{"quest", {{"name", "B\xC3\xA4r"}}, {}, 1};
   EXPECT_EQ(getAttribute(&element, "name"), "B\xC3\xA4r");
   EXPECT_EQ(getAttribute(&element, "fehlt"), "");
 }

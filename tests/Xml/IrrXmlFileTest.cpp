@@ -14,8 +14,8 @@ namespace {
 // The "Str" values of every element "Spieler", in order.
 std::vector<std::string> strengths(const std::string& text) {
   std::vector<std::string> seen;
-  readXmlElementsFromText(text, "Spieler", [&](irr::io::IrrXMLReader& e) {
-    const char* v = e.getAttributeValue("Str");
+  readXmlElementsFromText(text, "Spieler", [&](const kelvanor::XmlElementValues& e) {
+    const char* v = e.value("Str");
     seen.push_back(v ? v : "-");
   });
   return seen;
@@ -68,9 +68,9 @@ TEST(IrrXmlFile, FilesGoThroughThePathHelper) {
   kelvanor::test::writeFileBytes(dir / "Spieler.xml", "<Spieler Str=\"12\"/>");
   int found = 0;
   EXPECT_TRUE(readXmlElements((dir.string() + "\\Spieler.xml"), "Spieler",
-                              [&](irr::io::IrrXMLReader& e) { found = e.getAttributeValueAsInt("Str"); }));
+                              [&](const kelvanor::XmlElementValues& e) { found = e.number("Str"); }));
   EXPECT_EQ(found, 12);
-  EXPECT_FALSE(readXmlElements((dir / "missing.xml").string(), "Spieler", [](irr::io::IrrXMLReader&) {}));
+  EXPECT_FALSE(readXmlElements((dir / "missing.xml").string(), "Spieler", [](const kelvanor::XmlElementValues&) {}));
 }
 
 }  // namespace
