@@ -50,8 +50,4 @@ void openDialogNearPlayer(Game& game) {
   openDialogWith(game.worldManager->findTalkPartner(at.x, at.y, at.z), servicesOf(game));
 }
 
-void bindDialog(Game& game) {
-  if (game.player) game.player->toggles.openDialog = [&game](Player&) { openDialogNearPlayer(game); };
-}
-
 }  // namespace kelvanor

@@ -1,15 +1,10 @@
-// The program: one game, with its windows, started, run and torn down.
+// The program: one game, with its windows and scripts, started, run and torn down.
 #include <cstdio>
 
 #include "Base/Logbuch.h"
 #include "Base/UserInputManager.h"
-#include "Dialogs/DialogOpener.h"
-#include "ItemWindows/ItemWindowToggles.h"
 #include "OgreFramework/OgreFramework.h"
-#include "Screens/ScreenToggles.h"
-#include "Screens/StatusLeiste.h"
-#include "Scripting/GameScriptWorld.h"
-#include "Scripting/ScriptEngine.h"
+#include "Program/ProgramRooms.h"
 #include "Shell/Game.h"
 #include "Sound/SoundManager.h"
 
@@ -19,14 +14,8 @@ int main() {
   // "LOGBUCH.log" starts empty with every run, before anything can log.
   kelvanor::Logbuch::instance();
   kelvanor::Game game;
-  game.rooms.openStatusBar = kelvanor::openStatusLeiste;
-  // Each window room gives the player its toggles.
-  game.rooms.bindWindows = [](kelvanor::Game& g) {
-    kelvanor::bindItemWindows(g);
-    kelvanor::bindScreenToggles(g);
-    kelvanor::bindDialog(g);
-  };
-  game.rooms.makeScriptEngine = Scripting::makeGameScriptEngine;
+  kelvanor::ProgramRooms rooms(game);
+  game.rooms = &rooms;
   if (game.init()) game.run();
   game.shutdown();
   delete kelvanor::OgreFramework::getSingletonPtr();

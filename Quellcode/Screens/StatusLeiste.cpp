@@ -145,9 +145,11 @@ std::vector<StatusLeiste::Line> StatusLeiste::lines(const Values& v, const ViewS
 
 void openStatusLeiste(Game& game) {
   auto* statusBar = new StatusLeiste(&game);
-  if (!WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false)) return;
+  if (!WindowManager::getInstance().addWindow(StatusLeisteName, statusBar, false)) return;
   statusBar->init();
   statusBar->create();
 }
+
+void closeStatusLeiste() { WindowManager::getInstance().closeWindow(StatusLeisteName); }
 
 }  // namespace kelvanor

@@ -47,6 +47,7 @@ CreatureServices Game::creatureServices() {
   services.ray = castWorldRay;
   services.language = language;
   services.scripts = scriptEngine;
+  services.itemWindows = rooms ? &rooms->itemWindows() : nullptr;
   return services;
 }
 
@@ -71,7 +72,7 @@ bool Game::init() {
   engineLog("OgreFramework initialized!");
 
   // The script engine, then the world manager, whose sectors hand it their schedules.
-  if (rooms.makeScriptEngine) scriptEngine = rooms.makeScriptEngine(*this);
+  if (rooms) scriptEngine = rooms->makeScriptEngine(*this).release();
   worldManager = new WorldManager(creatureServices());
   // The player: the file completes what the game gives it. The game cannot run without it.
   playerServices.world = worldManager;
@@ -100,7 +101,8 @@ bool Game::init() {
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
-  if (rooms.bindWindows) rooms.bindWindows(*this);
+  // What its keys, Return and its death open.
+  if (rooms) player->windows = &rooms->playerWindows();
   // The world around the player's start sector; the grid lifts and carries the player.
   worldManager->player = player;
   worldManager->services().player = player;
@@ -129,7 +131,7 @@ bool Game::init() {
   }
 
   // The status bar, for the whole game.
-  if (rooms.openStatusBar) rooms.openStatusBar(*this);
+  if (rooms) rooms->openStatusBar(*this);
   return true;
 }
 
@@ -241,7 +243,7 @@ void Game::shutdown() {
   // Scripts stop for good.
   Scripting::stopScriptsForGood();
   // The status bar; nothing when the GUI never started.
-  WindowManager::getInstance().closeWindow("STATUSLEISTE");
+  if (rooms) rooms->closeStatusBar();
   // The player, then the world manager, which unloads its sectors, and the serializer; the
   // script engine after it.
   delete player;

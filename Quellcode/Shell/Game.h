@@ -10,6 +10,7 @@
 #include "Player/Player.h"
 #include "Quests/Quest.h"
 #include "Quests/QuestVektor.h"
+#include "Shell/GameRooms.h"
 
 namespace Scripting {
 class ScriptScheduler;
@@ -83,17 +84,8 @@ class Game {
   // One frame; true when the loop ends after it.
   bool frame(LoopState& state, const FrameHooks& hooks);
 
-  // What the rooms above the shell (the windows) add to the game; the program sets them before
-  // init. An empty one adds nothing.
-  struct Rooms {
-    // Once the player exists: its window toggles and the death picture.
-    std::function<void(Game&)> bindWindows;
-    // init's last step: the status bar, for the whole game.
-    std::function<void(Game&)> openStatusBar;
-    // Before the world: the script engine (the game owns it); none runs no script.
-    std::function<Scripting::ScriptScheduler*(Game&)> makeScriptEngine;
-  };
-  Rooms rooms;
+  // What the rooms above the shell add; the program installs them before init (not owned).
+  GameRooms* rooms = nullptr;
 
   // What the world grid gives every sector and creature, and what the player reaches.
   CreatureServices creatureServices();

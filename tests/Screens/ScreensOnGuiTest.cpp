@@ -19,6 +19,7 @@
 #include "Screens/ScreenToggles.h"
 #include "Shell/Game.h"
 #include "support/HeadlessGui.h"
+#include "support/PlayerWindowsFake.h"
 
 namespace kelvanor::test {
 namespace {
@@ -228,8 +229,8 @@ TEST_F(ScreensOnGui, TheDeathPictureCoversTheTopLeftAndASecondReplacesTheFirst) 
   EXPECT_FALSE(events::eventManager->onSecond.hasHandler("PictureCheckGui"));
 }
 
-// The player's keys reach the screens once the room has bound them, as the program does: C
-// twice, the other four once, then the death.
+// The player's keys reach the screens once the player has windows that pass them on to this
+// room's toggles, as the program's do: C twice, the other four once, then the death.
 TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   startGui();
   Player_Init start;
@@ -241,7 +242,15 @@ TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   auto press = [](OIS::KeyCode key) { events::eventManager->onKeyPressed.fire(key, {}, {}); };
   press(OIS::KC_C);  // not bound yet: nothing
   EXPECT_EQ(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
-  bindScreenToggles(game_);
+  PlayerWindowsFake windows;
+  auto panel = [this](Panel which) { return [this, which](Player&) { togglePanel(which, &game_); }; };
+  windows.on.toggleAttributeLeiste = panel(Panel::AttributeLeiste);
+  windows.on.toggleHelpScreen = panel(Panel::HelpScreen);
+  windows.on.toggleCredits = panel(Panel::Credits);
+  windows.on.toggleWorldMap = panel(Panel::WorldMap);
+  windows.on.toggleQuestLog = panel(Panel::QuestLog);
+  windows.on.showDeathPicture = [this](Player&) { showDeathPicture(&game_); };
+  player->windows = &windows;
   testing::internal::CaptureStdout();
   press(OIS::KC_C);
   ASSERT_NE(manager().findWindow("ATTRIBUTELEISTE"), nullptr);

@@ -35,6 +35,7 @@ class LevelFixture : public ::testing::Test {
     sound = std::make_unique<SoundManager>(device);
     engine().game.soundManager = sound.get();
     services = engine().game.creatureServices();
+    services.itemWindows = &itemWindows;
     level.services = &services;
   }
   void TearDown() override {
@@ -64,6 +65,7 @@ class LevelFixture : public ::testing::Test {
   test::SceneCounts baseline;
   std::shared_ptr<test::NamesDevice> device;
   std::unique_ptr<SoundManager> sound;
+  test::ItemWindowsByName itemWindows;
   CreatureServices services;
   int32_t counter = 0;
   Level level;
