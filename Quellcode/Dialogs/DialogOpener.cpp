@@ -13,9 +13,9 @@ namespace {
 
 DialogServices servicesOf(Game& game) {
   DialogServices services;
-  services.conversation.player = game.player;
+  services.conversation.player = game.player.get();
   services.conversation.quests = &game.quests;
-  services.conversation.playSound = [sound = game.soundManager](const std::string& file, float volume) {
+  services.conversation.playSound = [sound = game.soundManager.get()](const std::string& file, float volume) {
     if (sound) sound->playSound(file, volume);
   };
   return services;

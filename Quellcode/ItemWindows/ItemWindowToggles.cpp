@@ -66,7 +66,7 @@ ItemWindowServices GameItemWindows::services(Player& player) { return {&player, 
 
 ItemWindowWorld GameItemWindows::near(Player& player) {
   ItemWindowWorld near;
-  WorldManager* grid = game_.worldManager;
+  WorldManager* grid = game_.worldManager.get();
   if (!grid) return near;
   const Ogre::Vector3 at = player.getPosition();
   near.chestNearby = [grid, at] { return grid->findChest(at.x, at.z); };

@@ -2,11 +2,8 @@
 #include <cstdio>
 
 #include "Base/Logbuch.h"
-#include "Base/UserInputManager.h"
-#include "OgreFramework/OgreFramework.h"
 #include "Program/ProgramRooms.h"
 #include "Shell/Game.h"
-#include "Sound/SoundManager.h"
 
 int main() {
   // Scripts print with Lua's print, which does not flush: each line reaches a pipe at once.
@@ -18,10 +15,6 @@ int main() {
   game.rooms = &rooms;
   if (game.init()) game.run();
   game.shutdown();
-  delete kelvanor::OgreFramework::getSingletonPtr();
-  // What shutdown leaves: the input manager that the engine's devices called until now, and
-  // the sound. Freed last, so that a leak check at the end sees only what was really lost.
-  delete game.inputManager;
-  delete game.soundManager;
+  // The engine, the input and the sound go with the game, last.
   return 0;
 }

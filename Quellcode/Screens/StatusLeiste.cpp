@@ -35,7 +35,7 @@ const char* const WidgetName = "StatusLeiste";
 
 // The player's part of the bar; all 0 and no weapon while the game has no player.
 void readPlayerValues(const Game& game, StatusLeiste::Values& v) {
-  const Player* player = game.player;
+  const Player* player = game.player.get();
   if (!player) return;
   v.hitPoints = player->Trefferpunkte;
   v.maxHitPoints = player->maxHitPoints;

@@ -30,7 +30,7 @@ bool GameScriptWorld::holdsFigur(const kelvanor::Figur* figur) {
   return false;
 }
 
-kelvanor::Player* GameScriptWorld::player() { return game.player; }
+kelvanor::Player* GameScriptWorld::player() { return game.player.get(); }
 
 kelvanor::Quest* GameScriptWorld::findQuest(int32_t id) {
   for (kelvanor::Quest* quest : game.quests)

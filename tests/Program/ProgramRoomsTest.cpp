@@ -25,20 +25,19 @@ class ProgramRoomsTest : public ::testing::Test {
     game.rooms = &rooms;
     Player_Init start;  // no file, no engine: a player with no model
     start.Groesse = 0.5f;
-    player = std::make_unique<Player>(start);
+    game.player = std::make_unique<Player>(start);
+    player = game.player.get();
     player->registerInput();
     // As the game does once the player exists.
     player->windows = &rooms.playerWindows();
-    game.player = player.get();
   }
   void TearDown() override {
     while (!windows().windows.empty()) windows().closeWindow(windows().windows.begin()->first);
-    game.player = nullptr;
   }
 
   Game game;
   ProgramRooms rooms{game};
-  std::unique_ptr<Player> player;
+  Player* player = nullptr;  // the game's
 };
 
 TEST_F(ProgramRoomsTest, EachWindowKeyOpensAndClosesItsOwnWindow) {
