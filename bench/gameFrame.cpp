@@ -52,14 +52,15 @@ struct Village {
     framework->sky->getUniversalClock().setTimeScale(20);
     framework->sky->getUniversalClock().setGregorianDateTime(2000, 6, 20, 10, 0, 0);
 
-    world = std::make_unique<WorldManager>(game.creatureServices());
-    game.worldManager = world.get();
-    game.playerServices.world = world.get();
-    player = test::playerFromTheGamesFile(&game.playerServices);
-    game.player = player.get();
-    game.inputManager = &input;
-    world->player = player.get();
-    world->services().player = player.get();
+    game.worldManager = std::make_unique<WorldManager>(game.creatureServices());
+    world = game.worldManager.get();
+    game.playerServices.world = world;
+    game.player = test::playerFromTheGamesFile(&game.playerServices);
+    player = game.player.get();
+    game.inputManager = std::make_unique<UserInputManager>();
+    input = game.inputManager.get();
+    world->player = player;
+    world->services().player = player;
     world->setCentre(1000, 1000);
     game.loadQuests();
 
@@ -69,12 +70,12 @@ struct Village {
     bar->create();
     togglePanel(Panel::QuestLog, &game);
 
-    input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
     hooks.milliseconds = [this] { return clock; };
     hooks.captureInput = [this] {
       OIS::MouseState mouse;
       mouse.X.rel = 1;  // 0.3 degrees a frame: a circle of about 25 units at walking pace
-      input.mouseMoved(OIS::MouseEvent(nullptr, mouse));
+      input->mouseMoved(OIS::MouseEvent(nullptr, mouse));
     };
     // The engine's frame without its drawing: the sky, the clock and every frame listener
     // (the physics step, the sky's), and MyGUI's frame.
@@ -92,13 +93,9 @@ struct Village {
   ~Village() {
     WindowManager::getInstance().closeWindow("QUESTLOG");
     WindowManager::getInstance().closeWindow("STATUSLEISTE");
-    game.worldManager = nullptr;
-    world.reset();
-    game.player = nullptr;
-    game.inputManager = nullptr;
-    player.reset();
-    for (Quest* q : game.quests) delete q;
-    game.quests.clear();
+    game.worldManager.reset();
+    game.player.reset();
+    game.inputManager.reset();
   }
 
   bool ready() const {
@@ -113,9 +110,10 @@ struct Village {
   test::HeadlessGui gui{1280, 1024, {fs::path(KELVANOR_GAME_DIR) / "Data" / "GUI"}, "core.xml",
                         (fs::temp_directory_path() / "kelvanor-bench-gameFrame-MyGUI.log").string()};
   Game& game = engine->game;
-  std::unique_ptr<WorldManager> world;
-  std::unique_ptr<Player> player;
-  UserInputManager input;
+  // The game's.
+  WorldManager* world = nullptr;
+  Player* player = nullptr;
+  UserInputManager* input = nullptr;
   Game::FrameHooks hooks;
   Game::LoopState loop;
   double clock = 100;

@@ -34,23 +34,23 @@ struct Village {
     framework->createModel(ground, "1000_1000_Boden", "Boden_1000_1000.mesh", 0, 0, 0, 1, 1, 1,
                            0, 0, 0, true, 0, 0, 0, 0);
 
-    player = test::playerFromTheGamesFile(&game.playerServices);
-    game.player = player.get();
-    game.inputManager = &input;
-    input.keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
+    game.player = test::playerFromTheGamesFile(&game.playerServices);
+    player = game.player.get();
+    game.inputManager = std::make_unique<UserInputManager>();
+    input = game.inputManager.get();
+    input->keyPressed(OIS::KeyEvent(nullptr, OIS::KC_W, 0));
 
     hooks.milliseconds = [this] { return clock; };
     hooks.captureInput = [this] {
       OIS::MouseState mouse;
       mouse.X.rel = 1;  // 0.3 degrees a frame: a circle of about 18 units
-      input.mouseMoved(OIS::MouseEvent(nullptr, mouse));
+      input->mouseMoved(OIS::MouseEvent(nullptr, mouse));
     };
     hooks.updateOgre = [this](double) { clock += 16; };
   }
   ~Village() {
-    game.player = nullptr;
-    game.inputManager = nullptr;
-    player.reset();
+    game.inputManager.reset();
+    game.player.reset();
     delete ground;
     engine.reset();
   }
@@ -64,8 +64,9 @@ struct Village {
       test::EngineOptions().gameData({"Models"}).scene("Scene").rootToFramework());
   Game& game = engine->game;
   physics::Body* ground = nullptr;
-  std::unique_ptr<Player> player;
-  UserInputManager input;
+  // The game's.
+  Player* player = nullptr;
+  UserInputManager* input = nullptr;
   Game::FrameHooks hooks;
   Game::LoopState loop;
   unsigned long clock = 100;

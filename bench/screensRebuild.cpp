@@ -43,9 +43,8 @@ void rebuild(benchmark::State& state, Panel panel) {
   }
   kelvanor::Player_Init start;
   start.Groesse = 0.5f;
-  kelvanor::Player player(start);
-  player.Kraft = 12;
-  game.player = &player;
+  game.player = std::make_unique<kelvanor::Player>(start);
+  game.player->Kraft = 12;
   kelvanor::togglePanel(panel, &game);
   Gui::WidgetWindow* window = WindowManager::getInstance().findWindow(kelvanor::panelWindowName(panel));
   if (!window) {
@@ -59,9 +58,6 @@ void rebuild(benchmark::State& state, Panel panel) {
     }
   state.counters["texts"] = static_cast<double>(window->texts.size());
   WindowManager::getInstance().closeWindow(kelvanor::panelWindowName(panel));
-  game.player = nullptr;
-  for (kelvanor::Quest* quest : game.quests) delete quest;
-  game.quests.clear();
 }
 
 void QuestLogRebuildTenRows(benchmark::State& state) { rebuild(state, Panel::QuestLog); }

@@ -98,10 +98,10 @@ void BM_WorldUpdate(benchmark::State& state) {
   start.services = &game.playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = start.backpackHeight = 8;
-  auto player = std::make_unique<kelvanor::Player>(start);
-  game.player = player.get();
-  auto world = std::make_unique<WorldManager>(game.creatureServices());
-  game.worldManager = world.get();
+  game.player = std::make_unique<kelvanor::Player>(start);
+  kelvanor::Player* player = game.player.get();
+  game.worldManager = std::make_unique<WorldManager>(game.creatureServices());
+  WorldManager* world = game.worldManager.get();
   world->setCentre(1000, 1000);
   const float drop = engine().groundBelow(0, 0, 60);  // < 0: no ground
   const float ground = 60 - drop;
@@ -114,9 +114,8 @@ void BM_WorldUpdate(benchmark::State& state) {
   if (kelvanor::bench::missingData(state, !made,
                                    std::to_string(creatures) + " of " + std::to_string(9 * perSector) +
                                        " creatures made, or no ground: the demo world's meshes")) {
-    game.worldManager = nullptr;
-    world.reset();
-    game.player = nullptr;
+    game.worldManager.reset();
+    game.player.reset();
     fs::current_path(KELVANOR_GAME_DIR);
     return;
   }
@@ -146,10 +145,8 @@ void BM_WorldUpdate(benchmark::State& state) {
   state.counters["walking"] = walking;
   state.counters["fighting"] = fighting;
 
-  game.worldManager = nullptr;
-  world.reset();
-  game.player = nullptr;
-  player.reset();
+  game.worldManager.reset();
+  game.player.reset();
   fs::current_path(KELVANOR_GAME_DIR);
 }
 // 5, 20 and 80 creatures in each of the nine sectors: 45, 180 and 720.

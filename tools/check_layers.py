@@ -27,9 +27,8 @@ LAYERS = [
     ["Shell"],
     ["Screens", "ItemWindows", "Dialogs"],
     ["Scripting"],
+    ["Program"],
 ]
-# The program itself: it puts the rooms together and may include any of them.
-PROGRAM = {"Shell/main.cpp"}
 
 RANK = {room: rank for rank, line in enumerate(LAYERS) for room in line}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -45,8 +44,6 @@ def check(root):
         room = relative.split("/", 1)[0]
         if "/" not in relative or room not in RANK:
             faults.append(f"{relative}:1: lies in no known room")
-            continue
-        if relative in PROGRAM:
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)

@@ -38,6 +38,15 @@ class PlayerView {
   virtual void die() = 0;
 };
 
+// The item windows over what the sectors hold (chests, corpses and their items): the world
+// closes them before any of that can go. The room of the item windows implements it.
+class ItemWindowCloser {
+ public:
+  virtual ~ItemWindowCloser() = default;
+  // The item windows and their popup, those that are open.
+  virtual void closeItemWindows() = 0;
+};
+
 struct CreatureServices {
   PlayerView* player = nullptr;  // null until the player exists
   FrameTime frameTime;
@@ -49,6 +58,9 @@ struct CreatureServices {
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
   // Where an activated sector's script schedule goes; none: its scripts never start.
   Scripting::ScriptScheduler* scripts = nullptr;
+  // Closed before a crossing, a re-centring or the end of a corpse they show; none: no window
+  // shows anything of the sectors.
+  ItemWindowCloser* itemWindows = nullptr;
 };
 
 }  // namespace kelvanor

@@ -13,9 +13,9 @@ namespace {
 
 DialogServices servicesOf(Game& game) {
   DialogServices services;
-  services.conversation.player = game.player;
+  services.conversation.player = game.player.get();
   services.conversation.quests = &game.quests;
-  services.conversation.playSound = [sound = game.soundManager](const std::string& file, float volume) {
+  services.conversation.playSound = [sound = game.soundManager.get()](const std::string& file, float volume) {
     if (sound) sound->playSound(file, volume);
   };
   return services;
@@ -48,10 +48,6 @@ void openDialogNearPlayer(Game& game) {
   if (!game.player || !game.worldManager) return;
   const Ogre::Vector3 at = game.player->getPosition();
   openDialogWith(game.worldManager->findTalkPartner(at.x, at.y, at.z), servicesOf(game));
-}
-
-void bindDialog(Game& game) {
-  if (game.player) game.player->toggles.openDialog = [&game](Player&) { openDialogNearPlayer(game); };
 }
 
 }  // namespace kelvanor

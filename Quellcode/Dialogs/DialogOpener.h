@@ -13,10 +13,7 @@ struct DialogPartner;
 // first step finds no node closes again at once.
 bool openDialogWith(const DialogPartner* partner, DialogServices services);
 
-// The body of Player::openDialog: the partner within its talk radius of the player.
+// Return: the dialog with the partner within its talk radius of the game's player.
 void openDialogNearPlayer(Game& game);
-
-// Makes Player::openDialog open the dialog; for the game's window binding, once the player exists.
-void bindDialog(Game& game);
 
 }  // namespace kelvanor

@@ -62,24 +62,27 @@ void toggleLeiche(const ItemWindowServices& services, const ItemWindowWorld& wor
   window->create();
 }
 
-void bindItemWindows(Game& game) {
-  if (!game.player) return;
-  auto services = [&game](Player& player) { return ItemWindowServices{&player, &game.popupOpen}; };
-  // Within reach of the player: 2 units on x and z.
-  auto world = [&game](Player& player) {
-    ItemWindowWorld near;
-    WorldManager* grid = game.worldManager;
-    if (!grid) return near;
-    const Ogre::Vector3 at = player.getPosition();
-    near.chestNearby = [grid, at] { return grid->findChest(at.x, at.z); };
-    near.corpseNearby = [grid, at] { return grid->findCorpse(at.x, at.z); };
-    near.purgeCorpses = [grid] { grid->purgeCorpses(); };
-    return near;
-  };
-  Player::WindowToggles& toggles = game.player->toggles;
-  toggles.toggleInventar = [services](Player& player) { toggleInventar(services(player)); };
-  toggles.toggleKiste = [services, world](Player& player) { toggleKiste(services(player), world(player)); };
-  toggles.toggleLeiche = [services, world](Player& player) { toggleLeiche(services(player), world(player)); };
+ItemWindowServices GameItemWindows::services(Player& player) { return {&player, &game_.popupOpen}; }
+
+ItemWindowWorld GameItemWindows::near(Player& player) {
+  ItemWindowWorld near;
+  WorldManager* grid = game_.worldManager.get();
+  if (!grid) return near;
+  const Ogre::Vector3 at = player.getPosition();
+  near.chestNearby = [grid, at] { return grid->findChest(at.x, at.z); };
+  near.corpseNearby = [grid, at] { return grid->findCorpse(at.x, at.z); };
+  near.purgeCorpses = [grid] { grid->purgeCorpses(); };
+  return near;
+}
+
+void GameItemWindows::toggleInventar(Player& player) { kelvanor::toggleInventar(services(player)); }
+
+void GameItemWindows::toggleKiste(Player& player) { kelvanor::toggleKiste(services(player), near(player)); }
+
+void GameItemWindows::toggleLeiche(Player& player) { kelvanor::toggleLeiche(services(player), near(player)); }
+
+void GameItemWindows::closeItemWindows() {
+  for (const char* name : {ItemInformationName, LeicheName, KisteName, InventarName}) windows().closeWindow(name);
 }
 
 }  // namespace kelvanor

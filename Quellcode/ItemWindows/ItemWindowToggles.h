@@ -4,11 +4,13 @@
 // is open. Closing one closes the item popup too and clears the popup flag.
 #include <functional>
 
+#include "Creatures/CreatureServices.h"
 #include "ItemWindows/ItemWindow.h"
 
 namespace kelvanor {
 
 class Game;
+class Player;
 struct Corpse;
 struct Kiste;
 
@@ -24,7 +26,24 @@ void toggleInventar(const ItemWindowServices& services);
 void toggleKiste(const ItemWindowServices& services, const ItemWindowWorld& world);
 void toggleLeiche(const ItemWindowServices& services, const ItemWindowWorld& world);
 
-// Fills the player's toggles of these windows, on the game's world and popup flag.
-void bindItemWindows(Game& game);
+// The item windows as the game's player and world ask for them: the toggles on the game's world
+// grid and popup flag, and the closing before what they show can go.
+class GameItemWindows final : public ItemWindowCloser {
+ public:
+  explicit GameItemWindows(Game& game) : game_(game) {}
+
+  void toggleInventar(Player& player);
+  // Within reach of the player: 2 units on x and z.
+  void toggleKiste(Player& player);
+  void toggleLeiche(Player& player);
+  // "ITEMINFORMATION", "LEICHE", "KISTE" and "INVENTAR", those that are open.
+  void closeItemWindows() override;
+
+ private:
+  ItemWindowServices services(Player& player);
+  ItemWindowWorld near(Player& player);
+
+  Game& game_;
+};
 
 }  // namespace kelvanor

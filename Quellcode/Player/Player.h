@@ -26,6 +26,7 @@ namespace kelvanor {
 
 class Camera;
 class Item;
+class PlayerWindows;
 class SoundManager;
 class WorldManager;
 
@@ -127,25 +128,9 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   void startMoving(int bit);
   void stopMoving(int bit);
 
-  // What the window keys, Return and the death open. The rooms of the windows fill these (the
-  // player knows no window); an empty one does nothing.
-  struct WindowToggles {
-    std::function<void(Player&)> openDialog, toggleInventar, toggleKiste, toggleLeiche,
-        toggleAttributeLeiste, toggleHelpScreen, toggleCredits, toggleWorldMap, toggleQuestLog,
-        showPicture;
-  };
-  WindowToggles toggles;
-
-  // The window toggles of the keys and of Return.
-  void openDialog();
-  void toggleInventar();
-  void toggleKiste();
-  void toggleLeiche();
-  void toggleAttributeLeiste();
-  void toggleHelpScreen();
-  void toggleCredits();
-  void toggleWorldMap();
-  void toggleQuestLog();
+  // What the window keys, Return and the death open; the game installs them once the player
+  // exists. None (tests of the player alone): the keys open nothing.
+  PlayerWindows* windows = nullptr;
 
   Camera* camera = nullptr;  // owned
   bool modelVisible = true;

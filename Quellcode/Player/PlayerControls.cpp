@@ -8,6 +8,7 @@
 #include "OgreFramework/WindowManager.h"
 #include "Player/Camera.h"
 #include "Player/Player.h"
+#include "Player/PlayerWindows.h"
 #include "World/WorldManager.h"
 
 namespace kelvanor {
@@ -30,17 +31,23 @@ struct KeyBinding {
   void (*action)(Player&);
 };
 
+// The window the key asks for.
+template <void (PlayerWindows::*window)(Player&)>
+void ask(Player& p) {
+  if (p.windows) (p.windows->*window)(p);
+}
+
 // Return and the window keys act on the press, once, however long the key is held; a press
 // shorter than a frame still arrives. Nothing here waits: the game runs on meanwhile.
 const KeyBinding keyBindings[] = {
     {"OpenDialogOrAnythingElse", &Manager::onKeyPressed, OIS::KC_RETURN,
      [](Player& p) { p.interact(); }},
-    {"DisplayCloseInventar", &Manager::onKeyPressed, OIS::KC_I, [](Player& p) { p.toggleInventar(); }},
-    {"DisplayAttributes", &Manager::onKeyPressed, OIS::KC_C, [](Player& p) { p.toggleAttributeLeiste(); }},
-    {"DisplayHelpScreen", &Manager::onKeyPressed, OIS::KC_F1, [](Player& p) { p.toggleHelpScreen(); }},
-    {"DisplayCredits", &Manager::onKeyPressed, OIS::KC_F12, [](Player& p) { p.toggleCredits(); }},
-    {"DisplayWorldMap", &Manager::onKeyPressed, OIS::KC_M, [](Player& p) { p.toggleWorldMap(); }},
-    {"DisplayQuestLog", &Manager::onKeyPressed, OIS::KC_Q, [](Player& p) { p.toggleQuestLog(); }},
+    {"DisplayCloseInventar", &Manager::onKeyPressed, OIS::KC_I, ask<&PlayerWindows::toggleInventar>},
+    {"DisplayAttributes", &Manager::onKeyPressed, OIS::KC_C, ask<&PlayerWindows::toggleAttributeLeiste>},
+    {"DisplayHelpScreen", &Manager::onKeyPressed, OIS::KC_F1, ask<&PlayerWindows::toggleHelpScreen>},
+    {"DisplayCredits", &Manager::onKeyPressed, OIS::KC_F12, ask<&PlayerWindows::toggleCredits>},
+    {"DisplayWorldMap", &Manager::onKeyPressed, OIS::KC_M, ask<&PlayerWindows::toggleWorldMap>},
+    {"DisplayQuestLog", &Manager::onKeyPressed, OIS::KC_Q, ask<&PlayerWindows::toggleQuestLog>},
     {"StartRunning", &Manager::onKeyPressed, OIS::KC_LSHIFT, [](Player& p) { p.running = true; }},
     {"StopRunning", &Manager::onKeyReleased, OIS::KC_LSHIFT, [](Player& p) { p.running = false; }},
     {"MoveLeft", &Manager::onKeyPressed, OIS::KC_A, [](Player& p) { p.startMoving(8); }},
@@ -146,11 +153,13 @@ void Player::attack() {
 
 void Player::interact() {
   // One press opens or closes one window: a chest closed by it does not make way for a corpse.
-  WindowManager& windows = WindowManager::getInstance();
-  for (void (Player::*toggle)() : {&Player::openDialog, &Player::toggleKiste, &Player::toggleLeiche}) {
-    const std::string before = windows.modalWindow;
-    (this->*toggle)();
-    if (windows.modalWindow != before) break;
+  const WindowManager& registry = WindowManager::getInstance();
+  for (void (PlayerWindows::*window)(Player&) :
+       {&PlayerWindows::openDialog, &PlayerWindows::toggleKiste, &PlayerWindows::toggleLeiche}) {
+    if (!windows) break;
+    const std::string before = registry.modalWindow;
+    (windows->*window)(*this);
+    if (registry.modalWindow != before) break;
   }
   if (services && services->world) {
     const Ogre::Vector3 p = getPosition();
@@ -232,21 +241,5 @@ void Player::startFightAnimation() {
 void Player::onFightAnimationStopped() {
   if (animation) animation->play(AnimationName::Idle, true, 1, 1);
 }
-
-namespace {
-void call(const std::function<void(Player&)>& toggle, Player& player) {
-  if (toggle) toggle(player);
-}
-}  // namespace
-
-void Player::openDialog() { call(toggles.openDialog, *this); }
-void Player::toggleInventar() { call(toggles.toggleInventar, *this); }
-void Player::toggleKiste() { call(toggles.toggleKiste, *this); }
-void Player::toggleLeiche() { call(toggles.toggleLeiche, *this); }
-void Player::toggleAttributeLeiste() { call(toggles.toggleAttributeLeiste, *this); }
-void Player::toggleHelpScreen() { call(toggles.toggleHelpScreen, *this); }
-void Player::toggleCredits() { call(toggles.toggleCredits, *this); }
-void Player::toggleWorldMap() { call(toggles.toggleWorldMap, *this); }
-void Player::toggleQuestLog() { call(toggles.toggleQuestLog, *this); }
 
 }  // namespace kelvanor

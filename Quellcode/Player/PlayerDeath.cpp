@@ -1,5 +1,6 @@
 // The player's death by a creature's blow.
 #include "Player/Player.h"
+#include "Player/PlayerWindows.h"
 
 namespace kelvanor {
 
@@ -7,7 +8,7 @@ void Player::die() {
   dead = true;
   state = life::Dead;
   // The main loop notes the time of death and ends five seconds later.
-  if (toggles.showPicture) toggles.showPicture(*this);
+  if (windows) windows->showDeathPicture(*this);
 }
 
 }  // namespace kelvanor

@@ -2,14 +2,12 @@
 
 #include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
-#include "Player/Player.h"
 #include "Screens/AttributeLeiste.h"
 #include "Screens/Credits.h"
 #include "Screens/HelpScreen.h"
 #include "Screens/Picture.h"
 #include "Screens/QuestLog.h"
 #include "Screens/WorldMap.h"
-#include "Shell/Game.h"
 
 namespace kelvanor {
 
@@ -63,19 +61,6 @@ void togglePanel(Panel panel, Game* game) {
 void showDeathPicture(Game* game) {
   WindowManager::getInstance().closeWindow("PICTURE");
   open("PICTURE", new Picture(game, "RIP.jpg"));
-}
-
-void bindScreenToggles(Game& game) {
-  if (!game.player) return;
-  Game* shown = &game;
-  auto panel = [shown](Panel which) { return [shown, which](Player&) { togglePanel(which, shown); }; };
-  Player::WindowToggles& toggles = game.player->toggles;
-  toggles.toggleAttributeLeiste = panel(Panel::AttributeLeiste);
-  toggles.toggleHelpScreen = panel(Panel::HelpScreen);
-  toggles.toggleCredits = panel(Panel::Credits);
-  toggles.toggleWorldMap = panel(Panel::WorldMap);
-  toggles.toggleQuestLog = panel(Panel::QuestLog);
-  toggles.showPicture = [shown](Player&) { showDeathPicture(shown); };
 }
 
 }  // namespace kelvanor

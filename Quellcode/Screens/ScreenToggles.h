@@ -19,8 +19,4 @@ void togglePanel(Panel panel, Game* game);
 // The player died: "RIP.jpg" as "PICTURE", replacing a picture that is shown already.
 void showDeathPicture(Game* game);
 
-// Gives the game's player its panel toggles (C, F1, F12, M, Q) and the death picture; for
-// Game::rooms.bindWindows, once the player exists.
-void bindScreenToggles(Game& game);
-
 }  // namespace kelvanor

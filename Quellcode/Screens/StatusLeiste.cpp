@@ -35,7 +35,7 @@ const char* const WidgetName = "StatusLeiste";
 
 // The player's part of the bar; all 0 and no weapon while the game has no player.
 void readPlayerValues(const Game& game, StatusLeiste::Values& v) {
-  const Player* player = game.player;
+  const Player* player = game.player.get();
   if (!player) return;
   v.hitPoints = player->Trefferpunkte;
   v.maxHitPoints = player->maxHitPoints;
@@ -145,9 +145,11 @@ std::vector<StatusLeiste::Line> StatusLeiste::lines(const Values& v, const ViewS
 
 void openStatusLeiste(Game& game) {
   auto* statusBar = new StatusLeiste(&game);
-  if (!WindowManager::getInstance().addWindow("STATUSLEISTE", statusBar, false)) return;
+  if (!WindowManager::getInstance().addWindow(StatusLeisteName, statusBar, false)) return;
   statusBar->init();
   statusBar->create();
 }
+
+void closeStatusLeiste() { WindowManager::getInstance().closeWindow(StatusLeisteName); }
 
 }  // namespace kelvanor

@@ -12,7 +12,9 @@ namespace kelvanor {
 
 class Game;
 
-// Registered as "STATUSLEISTE" (not modal) by Game::init, closed by Game::shutdown.
+inline constexpr const char* StatusLeisteName = "STATUSLEISTE";
+
+// Registered as "STATUSLEISTE" (not modal) as the game starts, closed as it ends.
 class StatusLeiste : public Gui::WidgetWindow {
  public:
   explicit StatusLeiste(Game* game);
@@ -75,5 +77,7 @@ class StatusLeiste : public Gui::WidgetWindow {
 
 // The status bar as the non-modal window "STATUSLEISTE", open for the whole game.
 void openStatusLeiste(Game& game);
+// Nothing when it is not open.
+void closeStatusLeiste();
 
 }  // namespace kelvanor

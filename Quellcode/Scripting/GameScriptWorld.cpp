@@ -30,7 +30,7 @@ bool GameScriptWorld::holdsFigur(const kelvanor::Figur* figur) {
   return false;
 }
 
-kelvanor::Player* GameScriptWorld::player() { return game.player; }
+kelvanor::Player* GameScriptWorld::player() { return game.player.get(); }
 
 kelvanor::Quest* GameScriptWorld::findQuest(int32_t id) {
   for (kelvanor::Quest* quest : game.quests)
@@ -62,8 +62,8 @@ float GameScriptWorld::groundBelow(const Ogre::Vector3& from, float length) {
   return kelvanor::castWorldRay(from, Ogre::Vector3::NEGATIVE_UNIT_Y, length, kelvanor::RayFaces::Both);
 }
 
-ScriptEngine* makeGameScriptEngine(kelvanor::Game& game) {
-  return new ScriptEngine(std::make_unique<GameScriptWorld>(game));
+std::unique_ptr<ScriptEngine> makeGameScriptEngine(kelvanor::Game& game) {
+  return std::make_unique<ScriptEngine>(std::make_unique<GameScriptWorld>(game));
 }
 
 }  // namespace Scripting

@@ -30,7 +30,7 @@ class GameScriptWorld : public ScriptWorld {
   kelvanor::Game& game;
 };
 
-// The game's script engine over this world (Game::rooms.makeScriptEngine).
-ScriptEngine* makeGameScriptEngine(kelvanor::Game& game);
+// The game's script engine over this world.
+std::unique_ptr<ScriptEngine> makeGameScriptEngine(kelvanor::Game& game);
 
 }  // namespace Scripting

@@ -39,48 +39,60 @@ Game::Game() {
   playerServices.popupOpen = [this] { return popupOpen; };
 }
 
+Game::~Game() {
+  // What shutdown frees, when it did not run (a game of the tests).
+  freeParts();
+  // What shutdown leaves, freed last so that a leak check at the end sees only what was really
+  // lost: the engine, then the input manager its devices called until then, then the sound.
+  framework_.reset();
+  inputManager.reset();
+  soundManager.reset();
+}
+
 CreatureServices Game::creatureServices() {
   CreatureServices services;
-  services.player = player;
+  services.player = player.get();
   services.frameTime = [this] { return frameTime; };
-  services.sound = soundManager;
+  services.sound = soundManager.get();
   services.ray = castWorldRay;
   services.language = language;
-  services.scripts = scriptEngine;
+  services.scripts = scriptEngine.get();
+  services.itemWindows = rooms ? &rooms->itemWindows() : nullptr;
   return services;
 }
 
 bool Game::init() {
   // Sound, and the title music when there is a device.
-  soundManager = new SoundManager();
-  playerServices.sound = soundManager;
+  soundManager = std::make_unique<SoundManager>();
+  playerServices.sound = soundManager.get();
   if (soundManager->device)
     soundManager->playMusic("Data/SFX/Musik/main_theme.mp3", true, 0.5f);
   else
     platform::consoleLine("Could not initialize Sound!");
 
   // Input.
-  inputManager = new UserInputManager();
+  inputManager = std::make_unique<UserInputManager>();
 
   // The engine.
-  OgreFramework* framework = new OgreFramework(this);
-  if (!framework->initOgre("Kelvanor", inputManager, inputManager)) {
+  framework_ = std::make_unique<OgreFramework>(this);
+  OgreFramework* framework = framework_.get();
+  if (!framework->initOgre("Kelvanor", inputManager.get(), inputManager.get())) {
     platform::consoleLine("Fehler beim Initialisieren der Grafikengine!");
     return false;
   }
   engineLog("OgreFramework initialized!");
 
   // The script engine, then the world manager, whose sectors hand it their schedules.
-  if (rooms.makeScriptEngine) scriptEngine = rooms.makeScriptEngine(*this);
-  worldManager = new WorldManager(creatureServices());
+  if (rooms) scriptEngine = rooms->makeScriptEngine(*this);
+  worldManager = std::make_unique<WorldManager>(creatureServices());
   // The player: the file completes what the game gives it. The game cannot run without it.
-  playerServices.world = worldManager;
+  playerServices.world = worldManager.get();
   Player_Init start;
   start.services = &playerServices;
   start.Groesse = 0.5f;
   start.backpackWidth = 8;
   start.backpackHeight = 8;
-  player = new Player(start);
+  player = std::make_unique<Player>(start);
   switch (player->startFault()) {
     case Player::StartFault::None:
       break;
@@ -100,22 +112,23 @@ bool Game::init() {
   if (framework->physicsWorld)
     framework->physicsWorld->setWorldSize(Ogre::Vector3(-5000, -5000, -5000),
                                           Ogre::Vector3(5000, 5000, 5000));
-  if (rooms.bindWindows) rooms.bindWindows(*this);
+  // What its keys, Return and its death open.
+  if (rooms) player->windows = &rooms->playerWindows();
   // The world around the player's start sector; the grid lifts and carries the player.
-  worldManager->player = player;
-  worldManager->services().player = player;
+  worldManager->player = player.get();
+  worldManager->services().player = player.get();
   worldManager->setCentre(start.startSectorX, start.startSectorZ);
 
   // The info display.
-  infoDisplay = new InfoDisplay();
+  infoDisplay = std::make_unique<InfoDisplay>();
 
   // The quest list, read once.
   loadQuests();
   platform::consoleLine("Spiel gestartet.");
 
   // Saved in the order of registration: the player before the quests.
-  serializer = new Serializer(L"Save/");
-  serializer->add(player, L"Spieler");
+  serializer = std::make_unique<Serializer>(L"Save/");
+  serializer->add(player.get(), L"Spieler");
   questVektor.setQuests(&quests);
   serializer->add(&questVektor, L"Quests");
 
@@ -129,7 +142,7 @@ bool Game::init() {
   }
 
   // The status bar, for the whole game.
-  if (rooms.openStatusBar) rooms.openStatusBar(*this);
+  if (rooms) rooms->openStatusBar(*this);
   return true;
 }
 
@@ -241,34 +254,30 @@ void Game::shutdown() {
   // Scripts stop for good.
   Scripting::stopScriptsForGood();
   // The status bar; nothing when the GUI never started.
-  WindowManager::getInstance().closeWindow("STATUSLEISTE");
-  // The player, then the world manager, which unloads its sectors, and the serializer; the
-  // script engine after it.
-  delete player;
-  player = nullptr;
-  delete worldManager;
-  worldManager = nullptr;
-  delete serializer;
-  serializer = nullptr;
-  // It waits (a bounded time) for the script threads; the frame lock is free by now.
-  delete scriptEngine;
-  scriptEngine = nullptr;
-
-  // The vector keeps its length until the game is destroyed.
-  for (Quest*& quest : quests) {
-    delete quest;
-    quest = nullptr;
-  }
-
-  // The info display.
-  delete infoDisplay;
-  infoDisplay = nullptr;
+  if (rooms) rooms->closeStatusBar();
+  freeParts();
 
   // The grass impostor images left in the working directory.
   platform::deleteFilesByPrefix(".", "Impostor");
 
   // The farewell.
   platform::consoleLine("Auf Wiedersehen!");
+}
+
+void Game::freeParts() {
+  // The player, then the world manager, which unloads its sectors, and the serializer; the
+  // script engine after it.
+  player.reset();
+  worldManager.reset();
+  serializer.reset();
+  // It waits (a bounded time) for the script threads; at shutdown the frame lock is free by now.
+  scriptEngine.reset();
+  // The vector keeps its length until the game is destroyed.
+  for (Quest*& quest : quests) {
+    delete quest;
+    quest = nullptr;
+  }
+  infoDisplay.reset();
 }
 
 void Game::registerKeyCommands() {

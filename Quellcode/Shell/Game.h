@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Player/Player.h"
 #include "Quests/Quest.h"
 #include "Quests/QuestVektor.h"
+#include "Shell/GameRooms.h"
 
 namespace Scripting {
 class ScriptScheduler;
@@ -17,6 +19,7 @@ class ScriptScheduler;
 
 namespace kelvanor {
 
+class OgreFramework;
 class Serializer;
 class SoundManager;
 class UserInputManager;
@@ -35,6 +38,9 @@ struct InfoDisplay {
 class Game {
  public:
   Game();
+  // Frees what is left: what shutdown frees when it did not run, then the engine, the input and
+  // the sound.
+  ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
@@ -42,7 +48,8 @@ class Game {
   bool init();
   // The frame loop, until the exit command, a closed window or the player's death.
   void run();
-  // Stops the scripts and frees what init built, whatever part of it ran.
+  // Stops the scripts and frees what init built, whatever part of it ran; the engine, the input
+  // and the sound go with the game.
   void shutdown();
 
   void registerKeyCommands();
@@ -83,17 +90,8 @@ class Game {
   // One frame; true when the loop ends after it.
   bool frame(LoopState& state, const FrameHooks& hooks);
 
-  // What the rooms above the shell (the windows) add to the game; the program sets them before
-  // init. An empty one adds nothing.
-  struct Rooms {
-    // Once the player exists: its window toggles and the death picture.
-    std::function<void(Game&)> bindWindows;
-    // init's last step: the status bar, for the whole game.
-    std::function<void(Game&)> openStatusBar;
-    // Before the world: the script engine (the game owns it); none runs no script.
-    std::function<Scripting::ScriptScheduler*(Game&)> makeScriptEngine;
-  };
-  Rooms rooms;
+  // What the rooms above the shell add; the program installs them before init (not owned).
+  GameRooms* rooms = nullptr;
 
   // What the world grid gives every sector and creature, and what the player reaches.
   CreatureServices creatureServices();
@@ -105,18 +103,25 @@ class Game {
   std::map<int32_t, std::wstring> messages;  // the message log (MessageLog.h)
   int32_t messageCounter = 0;
   int32_t language = 0;  // of the creature name lists: 0 German, 1 English
-  WorldManager* worldManager = nullptr;
-  Player* player = nullptr;
-  SoundManager* soundManager = nullptr;
-  Scripting::ScriptScheduler* scriptEngine = nullptr;  // owned
-  InfoDisplay* infoDisplay = nullptr;
-  Serializer* serializer = nullptr;
-  std::vector<Quest*> quests;  // owned; the quest log, dialogs and scripts address them
-  QuestVektor questVektor;     // the quest list in the save game; init points it at quests
-  UserInputManager* inputManager = nullptr;
+  // What the game owns. shutdown and the destructor free them in the order that matters.
+  std::unique_ptr<WorldManager> worldManager;
+  std::unique_ptr<Player> player;
+  std::unique_ptr<SoundManager> soundManager;
+  std::unique_ptr<Scripting::ScriptScheduler> scriptEngine;
+  std::unique_ptr<InfoDisplay> infoDisplay;
+  std::unique_ptr<Serializer> serializer;
+  // Owned too. The quest log, dialogs and scripts address the quests by pointer, and a load
+  // puts new ones in their places (the save list keeps the old ones).
+  std::vector<Quest*> quests;
+  QuestVektor questVektor;  // the quest list in the save game; init points it at quests
+  std::unique_ptr<UserInputManager> inputManager;
 
  private:
   bool itemWindowsOpen() const;
+  // What shutdown frees, in the order that matters.
+  void freeParts();
+
+  std::unique_ptr<OgreFramework> framework_;  // made by init; every part reaches it as the singleton
 };
 
 }  // namespace kelvanor

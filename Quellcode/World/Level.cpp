@@ -19,7 +19,6 @@
 #include "OgreFramework/OgreFramework.h"
 #include "Physics/Body.h"
 #include "World/ScriptScheduleEntry.h"
-#include "World/WorldManager.h"
 #include "Sound/SoundManager.h"
 
 namespace kelvanor {
@@ -185,7 +184,7 @@ void Level::update() {
   const bool shownCorpseEnds = std::any_of(corpses.begin(), corpses.end(), [frameTime](const Corpse* c) {
     return c->shown && c->elapsed + frameTime > CorpseSeconds;
   });
-  if (shownCorpseEnds) WorldManager::closeItemWindows();
+  if (shownCorpseEnds && services && services->itemWindows) services->itemWindows->closeItemWindows();
   for (std::size_t i = 0; i < corpses.size(); ++i) {
     Corpse* corpse = corpses[i];
     corpse->elapsed += frameTime;

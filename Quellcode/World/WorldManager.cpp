@@ -9,7 +9,6 @@
 
 #include "Creatures/Figur.h"
 #include "World/Level.h"
-#include "OgreFramework/WindowManager.h"
 #include "Platform/Console.h"
 #include "Base/ScriptShared.h"
 
@@ -91,8 +90,7 @@ bool WorldManager::startLevel(int i, int j) {
 }
 
 void WorldManager::closeItemWindows() {
-  WindowManager& windows = WindowManager::getInstance();
-  for (const char* name : {"ITEMINFORMATION", "LEICHE", "KISTE", "INVENTAR"}) windows.closeWindow(name);
+  if (services_.itemWindows) services_.itemWindows->closeItemWindows();
 }
 
 bool WorldManager::setCentre(int32_t x, int32_t z) {

@@ -46,9 +46,6 @@ class WorldManager {
   // The other end of the elevator whose cube holds the point.
   std::optional<Ogre::Vector3> findElevator(float x, float y, float z) const;
   void addCorpse(Figur* figur);
-  // The item windows and their popup, by name: they show chests, corpses and items of the
-  // sectors, and close before a crossing, a re-centring or the end of a corpse they show.
-  static void closeItemWindows();
   // Removes the corpses whose loot is gone; their creatures stay.
   void purgeCorpses();
   Figur* findFigur(const std::wstring& name) const;
@@ -69,6 +66,8 @@ class WorldManager {
 
  private:
   void unloadAll();
+  // They show chests, corpses and items of the sectors: closed before a crossing or re-centring.
+  void closeItemWindows();
   // loadLevel without the bodies of its scenes, which finishLevels then gives every sector.
   bool startLevel(int i, int j);
   void finishLevels();

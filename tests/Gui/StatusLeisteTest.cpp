@@ -162,12 +162,13 @@ TEST(StatusLeiste, ReadsThePlayersValues) {
   InGameDirectory inGame;
   Game game;
   EXPECT_FALSE(StatusLeiste(&game).readValues().hasWeapon) << "no player, no values";
-  auto player = playerFromTheGamesFile();
+  auto made = playerFromTheGamesFile();
+  Player* player = made.get();
   player->equipByName(player->Waffe, L"Items/Kurzschwert.txt");
   player->Trefferpunkte = 55;
   player->Ausdauer = 12.5f;
   player->Kurs = 123.5f;
-  game.player = player.get();
+  game.player = std::move(made);
   const StatusLeiste::Values v = StatusLeiste(&game).readValues();
   EXPECT_EQ(v.hitPoints, 55);
   EXPECT_EQ(v.maxHitPoints, player->maxHitPoints);
@@ -179,7 +180,6 @@ TEST(StatusLeiste, ReadsThePlayersValues) {
   EXPECT_TRUE(v.hasWeapon);
   EXPECT_EQ(v.weaponName, player->Waffe->Name);
   EXPECT_EQ(v.heading, 123.5f);
-  game.player = nullptr;
 }
 
 }  // namespace

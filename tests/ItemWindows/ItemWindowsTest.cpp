@@ -17,6 +17,9 @@
 #include "Dialogs/Dialog.h"
 #include "Dialogs/DialogOpener.h"
 #include "Platform/TextCodec.h"
+#include "Shell/Game.h"
+#include "support/PlayerWindowsFake.h"
+#include "support/QuietWindow.h"
 #include "support/TestSupport.h"
 
 namespace kelvanor::test {
@@ -367,8 +370,10 @@ TEST_F(ChestWindow, OneReturnOpensOrClosesOneWindow) {
   ItemWindowWorld world;
   world.chestNearby = [&]() -> Kiste* { return chestNear ? &record : nullptr; };
   world.corpseNearby = [&] { return &corpse; };
-  player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
-  player->toggles.toggleLeiche = [&](Player&) { toggleLeiche(services(), world); };
+  PlayerWindowsFake windowsOfThePlayer;
+  player->windows = &windowsOfThePlayer;
+  windowsOfThePlayer.on.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
+  windowsOfThePlayer.on.toggleLeiche = [&](Player&) { toggleLeiche(services(), world); };
 
   player->interact();
   EXPECT_NE(windows().findWindow("KISTE"), nullptr) << "the chest comes first";
@@ -396,7 +401,9 @@ TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
                            true));
   partner.dialogFile = file.string();
   std::vector<Quest*> quests;
-  player->toggles.openDialog = [&](Player& p) {
+  PlayerWindowsFake windowsOfThePlayer;
+  player->windows = &windowsOfThePlayer;
+  windowsOfThePlayer.on.openDialog = [&](Player& p) {
     DialogServices s;
     s.conversation.player = &p;
     s.conversation.quests = &quests;
@@ -405,7 +412,7 @@ TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
   };
   ItemWindowWorld world;
   world.chestNearby = [this] { return &record; };
-  player->toggles.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
+  windowsOfThePlayer.on.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
 
   player->interact();
   EXPECT_NE(windows().findWindow("DIALOG"), nullptr);
@@ -415,6 +422,27 @@ TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
   EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
   windows().closeWindow("DIALOG");
   EXPECT_FALSE(windows().modalOpen);
+}
+
+// What the world closes before a crossing, a re-centring or the end of a corpse on show: the
+// four item windows, and no other window.
+TEST(GameItemWindowsClosing, TakesTheItemWindowsAndTheirPopupOnly) {
+  Game game;
+  GameItemWindows items(game);
+  const std::pair<const char*, bool> open[] = {{"INVENTAR", true},       {"KISTE", true},
+                                               {"LEICHE", true},         {"ITEMINFORMATION", false},
+                                               {"DIALOG", true},         {"HELPSCREEN", false},
+                                               {"STATUSLEISTE", false}};
+  for (const auto& [name, modal] : open) windows().addWindow(name, new QuietWindow(), modal);
+  items.closeItemWindows();
+  for (const char* gone : {"INVENTAR", "KISTE", "LEICHE", "ITEMINFORMATION"})
+    EXPECT_EQ(windows().findWindow(gone), nullptr) << gone;
+  for (const char* stays : {"DIALOG", "HELPSCREEN", "STATUSLEISTE"}) {
+    EXPECT_NE(windows().findWindow(stays), nullptr) << stays;
+    windows().closeWindow(stays);
+  }
+  EXPECT_FALSE(windows().modalOpen);
+  items.closeItemWindows();  // none open: nothing happens
 }
 
 }  // namespace

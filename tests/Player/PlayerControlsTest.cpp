@@ -14,6 +14,7 @@
 #include "Creatures/Figur.h"
 #include "Player/Camera.h"
 #include "OgreFramework/WindowManager.h"
+#include "support/PlayerWindowsFake.h"
 #include "support/QuietWindow.h"
 #include "PlayerWorld.h"
 
@@ -134,7 +135,9 @@ TEST_F(PlayerControls, ASwingAtMostOncePerSecond) {
 TEST_F(PlayerControls, WindowKeysAndReturnActOncePerPress) {
   std::map<std::string, int> calls;
   auto count = [&calls](const char* what) { return [&calls, what](kelvanor::Player&) { ++calls[what]; }; };
-  kelvanor::Player::WindowToggles& t = player->toggles;
+  kelvanor::test::PlayerWindowsFake windows;
+  player->windows = &windows;
+  kelvanor::test::PlayerWindowsFake::Actions& t = windows.on;
   t.toggleInventar = count("I");
   t.toggleAttributeLeiste = count("C");
   t.toggleHelpScreen = count("F1");

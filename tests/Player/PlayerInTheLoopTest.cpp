@@ -18,26 +18,26 @@ class PlayerInTheLoop : public PlayerWorld {
  protected:
   void SetUp() override {
     PlayerWorld::SetUp();
-    player = makePlayer();
-    game.player = player.get();
-    game.inputManager = &input;
+    game.player = makePlayer();
+    player = game.player.get();
+    game.inputManager = std::make_unique<kelvanor::UserInputManager>();
     hooks.milliseconds = [this] { return clock; };
     hooks.captureInput = [this] { ++captures; };
     // Each frame takes 16 ms, which makes the frame time.
     hooks.updateOgre = [this](double) { clock += 16; };
   }
   void TearDown() override {
-    game.player = nullptr;
-    game.inputManager = nullptr;
+    game.player.reset();  // before the engine it stands in
+    game.inputManager.reset();
     PlayerWorld::TearDown();
   }
 
   void key(bool down, OIS::KeyCode code) {
     const OIS::KeyEvent event(nullptr, code, 0);
     if (down)
-      input.keyPressed(event);
+      game.inputManager->keyPressed(event);
     else
-      input.keyReleased(event);
+      game.inputManager->keyReleased(event);
   }
   // Runs n frames from where the player stands; the distance it went.
   float walk(int n) {
@@ -46,7 +46,8 @@ class PlayerInTheLoop : public PlayerWorld {
     return from.distance(player->getPosition());
   }
 
-  kelvanor::UserInputManager input;
+  // The game owns the player; this one, hiding PlayerWorld's (left empty), is the game's.
+  kelvanor::Player* player = nullptr;
   Game::FrameHooks hooks;
   Game::LoopState state;
   unsigned long clock = 100;

@@ -29,14 +29,13 @@ class PlayerInTheWorld : public PlayerWorld {
     PlayerWorld::SetUp();
     player = makePlayer();
     testing::internal::CaptureStdout();  // the grid's lines about the missing sector files
-    game.worldManager = new WorldManager(game.creatureServices());
-    game.playerServices.world = game.worldManager;
+    game.worldManager = std::make_unique<WorldManager>(game.creatureServices());
+    game.playerServices.world = game.worldManager.get();
     game.worldManager->player = player.get();
     game.worldManager->setCentre(FarX, FarZ);
   }
   void TearDown() override {
-    delete game.worldManager;
-    game.worldManager = nullptr;
+    game.worldManager.reset();
     game.playerServices.world = nullptr;
     testing::internal::GetCapturedStdout();
     PlayerWorld::TearDown();
@@ -92,8 +91,8 @@ TEST_F(PlayerInTheWorld, ReturnInAnElevatorRidesIt) {
 }
 
 TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
-  kelvanor::SoundManager sound(nullptr);
-  game.soundManager = &sound;
+  game.soundManager = std::make_unique<kelvanor::SoundManager>(nullptr);
+  kelvanor::SoundManager& sound = *game.soundManager;
   game.playerServices.sound = &sound;
   auto* wolf = new Figur();
   wolf->state = kelvanor::life::Alive;
@@ -111,8 +110,8 @@ TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
   player->resumeLevelMusic();
   EXPECT_FALSE(player->battle);
   EXPECT_FALSE(sound.battleMusic);
-  game.soundManager = nullptr;
   game.playerServices.sound = nullptr;
+  game.soundManager.reset();
 }
 
 }  // namespace

@@ -501,18 +501,18 @@ TEST_F(PlayerSave, TheLoadedHeadingTurnsModelAndCamera) {
 
 TEST_F(PlayerWorld, AfterTheFightTheSectorMusicComesBack) {
   player = makePlayer();
-  kelvanor::SoundManager sound(nullptr);
+  game.soundManager = std::make_unique<kelvanor::SoundManager>(nullptr);
+  kelvanor::SoundManager& sound = *game.soundManager;
   sound.battleMusic = true;
   sound.musicName = "Data/SFX/Musik/Holzfaellerdorf.ogg";
-  game.soundManager = &sound;
   game.playerServices.sound = &sound;
   player->battle = true;
   player->resumeLevelMusic();
   EXPECT_FALSE(player->battle);
   EXPECT_FALSE(sound.battleMusic);
   EXPECT_EQ(sound.musicName, "Data/SFX/Musik/Holzfaellerdorf.ogg");
-  game.soundManager = nullptr;
   game.playerServices.sound = nullptr;
+  game.soundManager.reset();
 }
 
 }  // namespace

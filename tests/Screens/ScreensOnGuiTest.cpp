@@ -19,6 +19,7 @@
 #include "Screens/ScreenToggles.h"
 #include "Shell/Game.h"
 #include "support/HeadlessGui.h"
+#include "support/PlayerWindowsFake.h"
 
 namespace kelvanor::test {
 namespace {
@@ -53,8 +54,6 @@ class ScreensOnGui : public ::testing::Test {
  protected:
   void TearDown() override {
     closeGuiReportingProblems(gui_);
-    for (Quest* q : game_.quests) delete q;
-    game_.quests.clear();
   }
   void startGui(int width = 1024, int height = 768) { gui_ = std::make_unique<HeadlessGui>(width, height); }
 
@@ -158,8 +157,8 @@ TEST_F(ScreensOnGui, TheAttributePanelFollowsThePlayerWithinASecond) {
   EXPECT_EQ(value(40), "0") << "no player: zeros";
   Player_Init start;  // no file, no engine: a player with no model
   start.Groesse = 0.5f;
-  auto player = std::make_unique<Player>(start);
-  game_.player = player.get();
+  game_.player = std::make_unique<Player>(start);
+  Player* player = game_.player.get();
   player->Kraft = 12;
   player->Magieresistenz = -7;
   EXPECT_EQ(value(40), "0");
@@ -167,7 +166,7 @@ TEST_F(ScreensOnGui, TheAttributePanelFollowsThePlayerWithinASecond) {
   EXPECT_EQ(value(40), "12");
   EXPECT_EQ(value(260), "-7");
   toggle(Panel::AttributeLeiste);
-  game_.player = nullptr;
+  game_.player.reset();
 }
 
 TEST_F(ScreensOnGui, TheQuestLogShowsAStatusChangeAfterTheNextSecond) {
@@ -228,20 +227,28 @@ TEST_F(ScreensOnGui, TheDeathPictureCoversTheTopLeftAndASecondReplacesTheFirst) 
   EXPECT_FALSE(events::eventManager->onSecond.hasHandler("PictureCheckGui"));
 }
 
-// The player's keys reach the screens once the room has bound them, as the program does: C
-// twice, the other four once, then the death.
+// The player's keys reach the screens once the player has windows that pass them on to this
+// room's toggles, as the program's do: C twice, the other four once, then the death.
 TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   startGui();
   Player_Init start;
   start.Groesse = 0.5f;
-  auto player = std::make_unique<Player>(start);
+  game_.player = std::make_unique<Player>(start);
+  Player* player = game_.player.get();
   player->Kraft = 12;
   player->registerInput();
-  game_.player = player.get();
   auto press = [](OIS::KeyCode key) { events::eventManager->onKeyPressed.fire(key, {}, {}); };
   press(OIS::KC_C);  // not bound yet: nothing
   EXPECT_EQ(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
-  bindScreenToggles(game_);
+  PlayerWindowsFake windows;
+  auto panel = [this](Panel which) { return [this, which](Player&) { togglePanel(which, &game_); }; };
+  windows.on.toggleAttributeLeiste = panel(Panel::AttributeLeiste);
+  windows.on.toggleHelpScreen = panel(Panel::HelpScreen);
+  windows.on.toggleCredits = panel(Panel::Credits);
+  windows.on.toggleWorldMap = panel(Panel::WorldMap);
+  windows.on.toggleQuestLog = panel(Panel::QuestLog);
+  windows.on.showDeathPicture = [this](Player&) { showDeathPicture(&game_); };
+  player->windows = &windows;
   testing::internal::CaptureStdout();
   press(OIS::KC_C);
   ASSERT_NE(manager().findWindow("ATTRIBUTELEISTE"), nullptr);
@@ -258,7 +265,7 @@ TEST_F(ScreensOnGui, ThePlayersKeysAndItsDeathOpenTheScreens) {
   EXPECT_EQ(picture->texture, "RIP.jpg");
   EXPECT_NE(widget("Picture"), nullptr);
   while (!manager().windows.empty()) manager().closeWindow(manager().windows.begin()->first);
-  game_.player = nullptr;
+  game_.player.reset();
 }
 
 // Without a GUI (a game started without one) the toggles still register and close their windows.

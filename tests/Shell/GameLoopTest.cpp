@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,7 @@ class LoopFixture : public ::testing::Test {
     events::eventManager->onGameMinute.removeHandler("TestMinute");
     for (const char* name : KeyCommands) events::eventManager->onKeyPressed.removeHandler(name);
     delete framework;
-    delete game.inputManager;
-    game.inputManager = nullptr;
+    game.inputManager.reset();
   }
 
   // Hooks whose timer gives each frame's start and end in turn.
@@ -134,7 +134,7 @@ TEST_F(LoopFixture, FrameTimeIsTheAverageOfTheLastThreeFrames) {
 }
 
 TEST_F(LoopFixture, EscEndsTheLoopAfterTheFrameItCameIn) {
-  game.inputManager = new kelvanor::UserInputManager();
+  game.inputManager = std::make_unique<kelvanor::UserInputManager>();
   game.registerKeyCommands();
   Game::FrameHooks hooks = hooksFor({{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}});
   hooks.captureInput = [this] {
@@ -171,8 +171,8 @@ TEST_F(LoopFixture, TheLoopHoldsTheFrameLockForEachFrame) {
 }
 
 TEST_F(LoopFixture, KeyCommandsAreBoundToTheirKeys) {
-  game.inputManager = new kelvanor::UserInputManager();
-  game.infoDisplay = new kelvanor::InfoDisplay();
+  game.inputManager = std::make_unique<kelvanor::UserInputManager>();
+  game.infoDisplay = std::make_unique<kelvanor::InfoDisplay>();
   framework->hour = 6;
   framework->minute = 30;
   game.registerKeyCommands();
@@ -208,8 +208,7 @@ TEST_F(LoopFixture, KeyCommandsAreBoundToTheirKeys) {
   EXPECT_FALSE(framework->shutdownRequested);
   press(OIS::KC_ESCAPE);
   EXPECT_TRUE(framework->shutdownRequested);
-  delete game.infoDisplay;
-  game.infoDisplay = nullptr;
+  game.infoDisplay.reset();
 }
 
 TEST_F(LoopFixture, AdvanceHourSetsTheSkyClockWithTheUnwrappedHour) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Base/EventManager.h"
@@ -28,10 +29,10 @@ class SaveKeys : public ::testing::Test {
     // What init does in its steps 9 and 10, on a save folder of the test's own.
     game.loadQuests();
     save = kelvanor::test::scratchFolder("savekeys") / "Save";
-    game.serializer = new Serializer(save.wstring() + L"/");
+    game.serializer = std::make_unique<Serializer>(save.wstring() + L"/");
     game.questVektor.setQuests(&game.quests);
     game.serializer->add(&game.questVektor, L"Quests");
-    game.inputManager = new kelvanor::UserInputManager();
+    game.inputManager = std::make_unique<kelvanor::UserInputManager>();
     game.registerKeyCommands();
   }
   void TearDown() override {
@@ -39,8 +40,7 @@ class SaveKeys : public ::testing::Test {
                              "BeamStartpoint", "BeamFichtenburg"}) {
       events::eventManager->onKeyPressed.removeHandler(name);
     }
-    delete game.inputManager;
-    game.inputManager = nullptr;
+    game.inputManager.reset();
   }
   // The console output of pressing the key, and how long it took.
   std::string press(OIS::KeyCode key, double* seconds = nullptr) {

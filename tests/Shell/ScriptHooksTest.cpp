@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "Base/ScriptShared.h"
@@ -34,8 +35,7 @@ TEST(GameScripts, TheLoopStartsAScriptOnFramesMoreThanHalfASecondApart) {
   Game game;
   OgreFramework framework(&game);
   std::vector<std::string> notes;
-  CountingScheduler scripts(notes);
-  game.scriptEngine = &scripts;
+  game.scriptEngine = std::make_unique<CountingScheduler>(notes);
   std::deque<double> times;
   Game::FrameHooks hooks;
   hooks.milliseconds = [&] {
@@ -53,7 +53,7 @@ TEST(GameScripts, TheLoopStartsAScriptOnFramesMoreThanHalfASecondApart) {
     starts.push_back(static_cast<int>(notes.size()));
   }
   EXPECT_EQ(starts, (std::vector<int>{0, 1, 0, 1, 1}));
-  game.scriptEngine = nullptr;
+  game.scriptEngine.reset();
 }
 
 TEST(GameScripts, AnHourIntoTheNextDayArmsTheScheduleAgain) {
@@ -61,8 +61,7 @@ TEST(GameScripts, AnHourIntoTheNextDayArmsTheScheduleAgain) {
   OgreFramework framework(&game);
   framework.sky = new kelvanor::sky::SkySystem(nullptr, nullptr, 0);
   std::vector<std::string> notes;
-  CountingScheduler scripts(notes);
-  game.scriptEngine = &scripts;
+  game.scriptEngine = std::make_unique<CountingScheduler>(notes);
   struct Case {
     float hour, minute;
     bool rearms;
@@ -76,7 +75,7 @@ TEST(GameScripts, AnHourIntoTheNextDayArmsTheScheduleAgain) {
     game.advanceHour();
     EXPECT_EQ(!notes.empty(), c.rearms) << c.hour << ":" << c.minute;
   }
-  game.scriptEngine = nullptr;
+  game.scriptEngine.reset();
 }
 
 TEST(GameScripts, ShutdownEndsTheEngineAfterTheScriptsWereStopped) {
@@ -84,7 +83,7 @@ TEST(GameScripts, ShutdownEndsTheEngineAfterTheScriptsWereStopped) {
   testing::internal::CaptureStdout();
   {
     Game game;
-    game.scriptEngine = new CountingScheduler(notes);
+    game.scriptEngine = std::make_unique<CountingScheduler>(notes);
     game.shutdown();
     EXPECT_EQ(game.scriptEngine, nullptr);
   }

@@ -32,15 +32,15 @@ class LevelFixture : public ::testing::Test {
     log.reset();
     baseline = engine().counts();
     device = std::make_shared<test::NamesDevice>();
-    sound = std::make_unique<SoundManager>(device);
-    engine().game.soundManager = sound.get();
+    engine().game.soundManager = std::make_unique<SoundManager>(device);
     services = engine().game.creatureServices();
+    services.itemWindows = &itemWindows;
     level.services = &services;
   }
   void TearDown() override {
     level.unload();
     EXPECT_EQ(engine().counts(), baseline) << "the sector left something behind";
-    engine().game.soundManager = nullptr;
+    engine().game.soundManager.reset();
   }
   int32_t load(const std::string& text, int i = 1, int j = 1) {
     return level.loadText(&services, text, "Level/L_test.txt", 1000 + i - 1, 1000 + j - 1, i, j,
@@ -63,7 +63,7 @@ class LevelFixture : public ::testing::Test {
   test::LogWatch log;
   test::SceneCounts baseline;
   std::shared_ptr<test::NamesDevice> device;
-  std::unique_ptr<SoundManager> sound;
+  test::ItemWindowsByName itemWindows;
   CreatureServices services;
   int32_t counter = 0;
   Level level;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "OgreFramework/WindowManager.h"
 #include "World/SectorFile.h"
 #include "support/TestMeshes.h"
 #include "support/TestSupport.h"
@@ -99,6 +100,11 @@ HeadlessEngine& engine() {
 Ogre::Vector3 entityPlace(const std::string& entityName) {
   Ogre::Entity* entity = engine().scene->getEntity(entityName);
   return entity->getParentSceneNode()->_getDerivedPosition();
+}
+
+void ItemWindowsByName::closeItemWindows() {
+  for (const char* name : {"ITEMINFORMATION", "LEICHE", "KISTE", "INVENTAR"})
+    WindowManager::getInstance().closeWindow(name);
 }
 
 }  // namespace kelvanor::test

@@ -1,10 +1,12 @@
 #pragma once
 // A small world of sector and scene files for the world's tests, written into the test's working
-// directory, and the doubles the sectors meet: the player's mover, a sound device, grass.
+// directory, and the doubles the sectors meet: the player's mover, a sound device, grass, the
+// item windows.
 #include <string>
 #include <vector>
 
 #include "Audio/Audio.h"
+#include "Creatures/CreatureServices.h"
 #include "HeadlessEngine.h"
 #include "World/Level.h"
 #include "Player/PhysicObject.h"
@@ -33,6 +35,12 @@ class TestMover : public PhysicObject {
   Ogre::Vector3 getPosition() const override { return position; }
   void setPosition(const Ogre::Vector3& p) override { position = p; }
   Ogre::Vector3 position = Ogre::Vector3::ZERO;
+};
+
+// The item windows as their room closes them: by their names.
+class ItemWindowsByName : public ItemWindowCloser {
+ public:
+  void closeItemWindows() override;
 };
 
 // A sound device that opens nothing and remembers what it was asked for.

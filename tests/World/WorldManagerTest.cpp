@@ -52,7 +52,9 @@ class WorldGrid : public ::testing::Test {
   void SetUp() override {
     engine();
     baseline = engine().counts();
-    world = std::make_unique<WorldManager>(engine().game.creatureServices());
+    CreatureServices services = engine().game.creatureServices();
+    services.itemWindows = &itemWindows;
+    world = std::make_unique<WorldManager>(services);
     world->player = &mover;
   }
   void TearDown() override {
@@ -101,6 +103,7 @@ class WorldGrid : public ::testing::Test {
 
   test::SceneCounts baseline;
   test::TestMover mover;
+  test::ItemWindowsByName itemWindows;
   std::unique_ptr<WorldManager> world;
 };
 

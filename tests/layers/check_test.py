@@ -13,6 +13,7 @@ WANTED = [
     "Dialogs/Dialog.h:2: includes Screens/QuestLog.h (room Screens beside room Dialogs)",
     "Dialogs/Dialog.h:3: includes Dialog.h, which names no room",
     "Screens/QuestLog.h:3: includes Dialogs/Dialog.h (room Dialogs beside room Screens)",
+    "Shell/main.cpp:2: includes Dialogs/Dialog.h (room Dialogs above room Shell)",
 ]
 
 
