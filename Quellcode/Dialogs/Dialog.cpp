@@ -16,7 +16,6 @@ namespace {
 constexpr int LineHeight = 20;
 
 std::string answerHandler(int n) { return "ChooseDialogAnswer" + std::to_string(n); }
-std::string releaseHandler(int n) { return "ReleaseDialogAnswer" + std::to_string(n); }
 // The keys 1 to 9 are the key codes 2 to 10.
 OIS::KeyCode answerKey(int n) { return static_cast<OIS::KeyCode>(OIS::KC_1 + n - 1); }
 
@@ -51,14 +50,12 @@ void Dialog::init() {
 void Dialog::registerAnswerKeys() {
   if (keysRegistered_) return;
   auto& events = *events::eventManager;
+  // On the press, not while held: a press answers once however long the key stays down (so it
+  // never answers the next page too), and a tap let go before the next frame still answers.
   for (int n = 1; n <= 9; ++n) {
-    events.onKeyHeld.addHandler(
+    events.onKeyPressed.addHandler(
         answerHandler(n), whileOpen([this, n](const OIS::KeyCode&, const events::PressedKeys&,
                                                const events::PressedButtons&) { chooseAnswer(n); }),
-        answerKey(n));
-    events.onKeyReleased.addHandler(
-        releaseHandler(n), whileOpen([this, n](const OIS::KeyCode&, const events::PressedKeys&,
-                                                const events::PressedButtons&) { keyAnswered_[n] = false; }),
         answerKey(n));
   }
   keysRegistered_ = true;
@@ -67,18 +64,12 @@ void Dialog::registerAnswerKeys() {
 void Dialog::removeAnswerKeys() {
   if (!keysRegistered_) return;
   auto& events = *events::eventManager;
-  for (int n = 1; n <= 9; ++n) {
-    events.onKeyHeld.removeHandler(answerHandler(n));
-    events.onKeyReleased.removeHandler(releaseHandler(n));
-  }
+  for (int n = 1; n <= 9; ++n) events.onKeyPressed.removeHandler(answerHandler(n));
   keysRegistered_ = false;
 }
 
 void Dialog::chooseAnswer(int n) {
-  if (n < 1 || n > 9 || keyAnswered_[n]) return;
-  // The held channel fires every frame: a key held on into the next page must not answer there.
-  keyAnswered_[n] = true;
-  if (static_cast<std::size_t>(n) > conversation.answerCount()) return;
+  if (n < 1 || n > 9 || static_cast<std::size_t>(n) > conversation.answerCount()) return;
   conversation.answer = static_cast<int16_t>(n);
   // Closing deletes this dialog: nothing may follow it here.
   if (conversation.advance())

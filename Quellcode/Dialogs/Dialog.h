@@ -2,7 +2,6 @@
 // The modal conversation window "DIALOG": the speaker's name, what the character says and the
 // player's numbered answers, chosen with the keys 1 to 9. When it closes, the script of the last
 // script answer chosen goes to the script queue.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,7 +52,7 @@ class Dialog : public Gui::WidgetWindow {
   void mouseMoved(int, int) override {}
   void mouseClicked(std::string) override {}
 
-  // "ChooseDialogAnswer1" … "9" on the held keys 1 to 9; a key answers once per press.
+  // "ChooseDialogAnswer1" … "9" on the presses of the keys 1 to 9: each press answers once.
   void registerAnswerKeys();
   // Answer N: the next page, or the window closes (which deletes this dialog).
   void chooseAnswer(int n);
@@ -77,8 +76,6 @@ class Dialog : public Gui::WidgetWindow {
   void removeAnswerKeys();
 
   ScriptQueueFunction queueScript_;
-  // An answer key that has answered and is not released yet.
-  std::array<bool, 10> keyAnswered_{};
   bool keysRegistered_ = false;
 };
 

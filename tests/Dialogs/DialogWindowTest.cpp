@@ -1,5 +1,6 @@
-// The dialog window: its answer keys on the held-key channel, closing and the hand-off, and the
-// page it builds (on MyGUI without a screen, with the game's GUI media).
+// The dialog window: its answer keys (a press answers once, as the input layer reports presses
+// and frames), closing and the hand-off, and the page it builds (on MyGUI without a screen, with
+// the game's GUI media).
 #include <gtest/gtest.h>
 
 #include <MYGUI/MyGUI.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Base/EventManager.h"
+#include "Base/UserInputManager.h"
 #include "Creatures/Figur.h"
 #include "Dialogs/Dialog.h"
 #include "Dialogs/DialogOpener.h"
@@ -29,6 +31,14 @@ const char* const Talk = R"(<meta name="Bauer Hans"/>
     <option_script dest="2" text="Zeig mir den Weg." script="scratch/dialog-window/weg.lua"/></disput>
   <disput id="2"><npc text="Gut."/><option dest="1" text="Zurück."/><option dest="9999" text="Tschüss."/>
     <option_script dest="1" text="Sing mir ein Lied." script="scratch/dialog-window/lied.lua"/></disput>)";
+
+// Four pages one after the other, each with one answer on to the next: how far the dialog got
+// counts the answers.
+const char* const Chain = R"(<meta name="Bauer Hans"/>
+  <disput id="1"><condition questnr="0"/><npc text="Eins."/><option dest="2" text="Weiter."/></disput>
+  <disput id="2"><npc text="Zwei."/><option dest="3" text="Weiter."/></disput>
+  <disput id="3"><npc text="Drei."/><option dest="4" text="Weiter."/></disput>
+  <disput id="4"><npc text="Vier."/><option dest="9999" text="Tschüss."/></disput>)";
 
 class DialogWindow : public testing::Test {
  protected:
@@ -70,10 +80,16 @@ class DialogWindow : public testing::Test {
   Dialog* shown() const { return dynamic_cast<Dialog*>(manager().findWindow(Dialog::WindowName)); }
   int32_t node() const { return shown()->conversation.current->first; }
 
-  void held(int digit) { events::eventManager->onKeyHeld.fire(key(digit), {}, {}); }
-  void released(int digit) { events::eventManager->onKeyReleased.fire(key(digit), {}, {}); }
+  // The keys as the input library reports them, and a frame, which fires the held channel for
+  // every key still down.
+  void press(int digit) { input.keyPressed(OIS::KeyEvent(nullptr, key(digit), 0)); }
+  void release(int digit) { input.keyReleased(OIS::KeyEvent(nullptr, key(digit), 0)); }
+  void frames(int n = 1) {
+    for (int i = 0; i < n; ++i) input.fireHeldEvents();
+  }
   static OIS::KeyCode key(int digit) { return static_cast<OIS::KeyCode>(OIS::KC_1 + digit - 1); }
 
+  UserInputManager input;
   DialogWorld world;
   Figur partner;
   std::vector<std::string> queued;
@@ -84,33 +100,67 @@ TEST_F(DialogWindow, TheAnswerKeysAreItsOnlyHandlers) {
   auto& events = *events::eventManager;
   const std::size_t pressed = events.onMousePressed.handlerCount();
   const std::size_t moved = events.onMouseMoved.handlerCount();
+  const std::size_t keys = events.onKeyPressed.handlerCount();
+  const std::size_t held = events.onKeyHeld.handlerCount();
+  const std::size_t released = events.onKeyReleased.handlerCount();
   open();
   EXPECT_EQ(events.onMousePressed.handlerCount(), pressed);
   EXPECT_EQ(events.onMouseMoved.handlerCount(), moved);
+  // The nine answer keys act on the press alone.
+  EXPECT_EQ(events.onKeyPressed.handlerCount(), keys + 9);
+  EXPECT_EQ(events.onKeyHeld.handlerCount(), held);
+  EXPECT_EQ(events.onKeyReleased.handlerCount(), released);
   // With no mouse handlers of its own it keeps the base's handler prefix.
   EXPECT_EQ(shown()->name, "xxx");
 }
 
-TEST_F(DialogWindow, AHeldKeyAnswersOncePerPress) {
+TEST_F(DialogWindow, APressAnswersOnceHoweverLongTheKeyIsHeld) {
+  // A key already down when the dialog opens (pressed with Return, say) answers nothing.
+  press(1);
   open();
-  ASSERT_EQ(node(), 1);
-  held(1);
+  frames(30);
+  EXPECT_EQ(node(), 1);
+  release(1);
+  press(1);
   EXPECT_EQ(node(), 2);
-  // Still held on the next page, whose answer 1 leads back: nothing.
-  held(1);
-  held(1);
+  // Still held on the next page, whose answer 1 leads back: nothing, however many frames.
+  frames(60);
   EXPECT_EQ(node(), 2);
-  released(1);
-  held(1);
+  release(1);
+  frames();
+  EXPECT_EQ(node(), 2);
+  press(1);
   EXPECT_EQ(node(), 1);
   // Another key is a press of its own, even while 1 is still down.
-  held(2);
-  EXPECT_EQ(node(), 1);
+  press(3);
+  EXPECT_EQ(node(), 2);
+}
+
+// A tap let go before the next frame reaches the held channel never; on the press it answers,
+// and two taps within one frame are two answers.
+TEST_F(DialogWindow, ATapShorterThanAFrameAnswers) {
+  open(Chain);
+  frames();
+  press(1);
+  release(1);
+  frames();
+  EXPECT_EQ(node(), 2);
+  press(1);
+  release(1);
+  press(1);
+  release(1);
+  frames();
+  EXPECT_EQ(node(), 4);
+  press(1);
+  release(1);
+  EXPECT_EQ(shown(), nullptr);
 }
 
 TEST_F(DialogWindow, AKeyBeyondTheAnswersDoesNothing) {
   open();
-  held(5);
+  press(5);
+  frames(10);
+  release(5);
   EXPECT_EQ(node(), 1);
   EXPECT_FALSE(shown()->conversation.answersText.empty());
 }
@@ -118,27 +168,27 @@ TEST_F(DialogWindow, AKeyBeyondTheAnswersDoesNothing) {
 TEST_F(DialogWindow, TheEndAnswerClosesTheWindowAndQueuesTheLastScript) {
   open();
   EXPECT_TRUE(manager().modalOpen);
-  held(3);  // the way: a script answer
-  released(3);
+  press(3);  // the way: a script answer
+  release(3);
   EXPECT_EQ(node(), 2);
-  held(3);  // the song: the other one
-  released(3);
+  press(3);  // the song: the other one
+  release(3);
   EXPECT_EQ(node(), 1);
-  held(1);
+  press(1);
   EXPECT_EQ(node(), 2);
   EXPECT_TRUE(queued.empty()) << "not before the dialog closes";
-  held(2);
+  press(2);
   EXPECT_EQ(shown(), nullptr);
   EXPECT_FALSE(manager().modalOpen);
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0],
             "-- ein Lied\nfunction main(core)\n\ncaller_class = \"figur\"\ncaller_object = "
             "core:getFigur(\"Bauer Hans\")\n\n\n  core:wait(1)\nend\n");
-  for (int digit = 1; digit <= 9; ++digit) {
-    EXPECT_FALSE(events::eventManager->onKeyHeld.hasHandler("ChooseDialogAnswer" + std::to_string(digit)));
-    EXPECT_FALSE(events::eventManager->onKeyReleased.hasHandler("ReleaseDialogAnswer" + std::to_string(digit)));
-  }
-  held(1);  // nothing of the dialog runs any more
+  for (int digit = 1; digit <= 9; ++digit)
+    EXPECT_FALSE(events::eventManager->onKeyPressed.hasHandler("ChooseDialogAnswer" + std::to_string(digit)));
+  release(1);
+  release(2);
+  press(1);  // nothing of the dialog runs any more
   EXPECT_EQ(queued.size(), 1u);
 }
 
@@ -148,9 +198,9 @@ TEST_F(DialogWindow, TheNameGoesToTheScriptEvenWhenItsCharacterIsGone) {
   auto leaving = std::make_unique<Figur>();
   leaving->Name = L"Bauer Hans";
   shown()->setPartner(leaving.get());
-  held(3);
+  press(3);
   leaving.reset();
-  held(2);
+  press(2);
   EXPECT_EQ(shown(), nullptr);
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_NE(queued[0].find("core:getFigur(\"Bauer Hans\")"), std::string::npos);
@@ -158,9 +208,9 @@ TEST_F(DialogWindow, TheNameGoesToTheScriptEvenWhenItsCharacterIsGone) {
 
 TEST_F(DialogWindow, ClosingWithoutAScriptAnswerQueuesNothing) {
   open();
-  held(1);
-  released(1);
-  held(2);
+  press(1);
+  release(1);
+  press(2);
   EXPECT_EQ(shown(), nullptr);
   EXPECT_TRUE(queued.empty());
 }
@@ -204,7 +254,7 @@ TEST_F(DialogWindow, ThePageOnTheScreen) {
   EXPECT_EQ(texts[3].coord, MyGUI::IntCoord(10, 127, 780, 600 - 40 - 87));
 
   // The next page replaces the whole window.
-  held(1);
+  press(1);
   window = gui->gui()->findWidgetT("DialogNSC", false);
   ASSERT_NE(window, nullptr);
   const std::vector<ShownText> next = textsOf(window);

@@ -79,9 +79,13 @@ def talk(game, label):
     return shot
 
 
-def answer(game, digit, label, stays_open=True, before=None):
-    """The digit held longer than a page takes: one answer all the same."""
-    game.hold_key(str(digit), 0.7)
+def answer(game, digit, label, stays_open=True, before=None, tap=False):
+    """The digit held longer than a page takes: one answer all the same. A tap presses and lets
+    go at once, within a frame: it answers too."""
+    if tap:
+        game.x("xdotool", "key", str(digit))
+    else:
+        game.hold_key(str(digit), 0.7)
 
     def answered(shot):
         if not stays_open or before is None:
@@ -104,7 +108,8 @@ def sound_bytes(path):
 def dialog_quest():
     """Jost gives the letter (the quest accepted, the letter in the backpack), Lene takes it by
     its name (the quest finished: the reward sound, experience and gold), Bruno sells bread for
-    gold, and Jost greets the player as the letter's bearer; each dialog ends with its end answer."""
+    gold (his last two answers are taps shorter than a frame), and Jost greets the player as the
+    letter's bearer; each dialog ends with its end answer."""
     folder = mirror_game_dir(ARTEFACTS / "dialog_quest-game", private=["Save"], missing=QUIET)
     sound = ARTEFACTS / "dialog_quest-sound.raw"
     sound.unlink(missing_ok=True)
@@ -151,8 +156,8 @@ def dialog_quest():
         walk_up_to(game, folder, BRUNO)
         page = talk(game, "bruno-shop")
         page = answer(game, 2, "bruno-bread", before=page)
-        page = answer(game, 1, "bruno-shop-again", before=page)
-        answer(game, 1, "bruno-closed", stays_open=False)
+        page = answer(game, 1, "bruno-shop-again", before=page, tap=True)
+        answer(game, 1, "bruno-closed", stays_open=False, tap=True)
         player, backpack, quests = saved(game, folder)
         fail_unless(int(float(player["Geld"])) == 25, "the bread did not cost 5 gold: %s" % player["Geld"])
         fail_unless(any(item.endswith("Brot.txt") for item in backpack), "no bread: %s" % backpack)

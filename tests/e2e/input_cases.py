@@ -7,10 +7,9 @@ import sys
 import time
 
 from cases import SPIDER_BEFORE_THE_START, check_clean_end, saved_player, save_now, started
-from dialog_cases import JOST, walk_up_to
-from framewatch import FrameWatch
-from item_cases import (BACKPACK, CHEST, CORPSE, MOUSE_HOME, WEAPON_SLOT, WINDOW, at_chest, cell, check_gui_log,
-                        drag, edit_save, load_save, prepared, saved_backpack, window_shown)
+from dialog_cases import JOST, WINDOW_BOX, parchment_shown, walk_up_to
+from item_cases import (BACKPACK, CHEST, CORPSE, MOUSE_HOME, POPUP, WEAPON_SLOT, WINDOW, at_chest, cell,
+                        check_gui_log, drag, edit_save, load_save, prepared, saved_backpack, window_shown)
 from kvgame import GameSession, fail_unless, run_cases, wait_until
 from screen_cases import View
 
@@ -24,6 +23,7 @@ STILL = 2.0
 # The longest time without a frame around a toggle.
 MOST_BETWEEN_FRAMES = 0.1
 HOLDS = (0.03, 0.12, 0.5, 1.0)
+QUEST_LOG_OPENED = "quest log doesn't exist!"
 # The equipment window's place on the view (see item_cases.WINDOW) and size.
 ITEM_WINDOW = (WINDOW[0], WINDOW[1], 880, 660)
 
@@ -53,7 +53,7 @@ def view_before_opening(game, folder, label="before"):
     """The pointer where an item window will put the GUI's, so that both go on together (a move
     without a window, which turns the view), then the view."""
     game.move_mouse(*MOUSE_HOME)
-    time.sleep(1)
+    game.wait_for_frames()
     return the_view(game, folder, label)
 
 
@@ -74,25 +74,39 @@ def expect_same_view(before, after, what):
                 (what, change, shot.path.name, shot_after.path.name))
 
 
-def sweep(game, box, columns=5, rows=4, pause=0.15):
-    """The mouse over the whole of a window, row by row."""
+def sweep(game, box, columns=5, rows=4):
+    """The mouse over the whole of a window, row by row; the game reads each place."""
     x, y, w, h = box
     for row in range(rows):
         for column in range(columns):
             game.move_mouse(int(x + w * (column + 0.5) / columns), int(y + h * (row + 0.5) / rows))
-            time.sleep(pause)
+            game.wait_for_frames()
 
 
 def press(game, key, seconds=0.12):
+    """The key held that long; what it did shows by the frames after it."""
     game.hold_key(key, seconds)
-    time.sleep(0.8)
+    game.wait_for_frames()
+
+
+def shown_when(game, label, wanted, what):
+    """A screenshot once it shows what is wanted; the case fails when none does."""
+    shot = game.screenshot_when(label, wanted)
+    fail_unless(wanted(shot), "%s (%s)" % (what, shot.path.name))
+    return shot
+
+
+def next_page(game, label, before):
+    """The dialog's page once it differs from the one before."""
+    return game.screenshot_when(label, lambda shot: parchment_shown(shot) and
+                                shot.difference(before, WINDOW_BOX) > 1.0)
 
 
 def midday(game):
     """T six times: 11:30, when the light hardly changes from one minute to the next and the
-    village's people stand where they are."""
+    village's people stand where they are; the sky is drawn at that hour by the frames after."""
     game.key("t", times=6, pause=0.2)
-    time.sleep(1)
+    game.wait_for_frames()
 
 
 def clock_minutes(folder):
@@ -106,31 +120,39 @@ def panel(key, words, box_of):
     return {"key": key, "opened": words + " doesn't exist!", "closed": words + " exist!", "box": box_of}
 
 
-def toggle_once(game, frames, entry, held, opening, view, closed_view):
+def toggle_once(game, entry, held, opening, view, closed_view):
     """The window key held that long, to open or to close its window: exactly one toggle (the
     console line of a panel, the window on the screenshot or gone from it). Gives the longest
-    time without a frame around it and the screenshot."""
+    time without a frame around it (from before the press to the frames that show the toggle)
+    and the screenshot."""
     key = entry["key"]
     line = entry["opened"] if opening else entry["closed"]
     what = "%s held %.2f s to %s" % (key, held, "open" if opening else "close")
     before = game.console_lines()
     start = time.monotonic()
     game.hold_key(key, held)
-    time.sleep(0.8)
-    gap = frames.longest_gap(start - 0.2, time.monotonic() - 0.3)
-    shot = game.screenshot("%s-%s-%s" % (key, held, "open" if opening else "closed"))
-    new = game.console_lines()[len(before):]
+    game.wait_for_frames()  # the toggle is drawn by then
+    # Up to the last frame seen: no screenshot is taken within, which would hold up the display.
+    gap = game.frames.longest_gap(start - 0.2, game.frames.times[-1])
     if line:
-        toggles = [l for l in new if l.endswith(" exist!")]
+        wait_until(lambda: any(l.endswith(" exist!") for l in game.console_lines()[len(before):]), 10,
+                   "%s: a console line" % what)
+        toggles = [l for l in game.console_lines()[len(before):] if l.endswith(" exist!")]
         fail_unless(toggles == [line], "%s: the console says %s" % (what, toggles))
+    label = "%s-%s-%s" % (key, held, "open" if opening else "closed")
     if key == "i":
+        shot = game.screenshot_when(label, lambda shot: window_shown(shot) == opening)
         fail_unless(window_shown(shot) == opening, "%s: the window is %s (%s)" %
                     (what, "closed" if opening else "open", shot.path.name))
     elif opening:
-        change = shot.difference(closed_view, view.fractions(entry["box"]))
+        box = view.fractions(entry["box"])
+        shot = game.screenshot_when(label, lambda shot: shot.difference(closed_view, box) > 6)
+        change = shot.difference(closed_view, box)
         fail_unless(change > 6, "%s: no window on %s (%.1f)" % (what, shot.path.name, change))
     else:
-        change = shot.difference(closed_view, view.fractions(view.below_horizon(entry["box"])))
+        box = view.fractions(view.below_horizon(entry["box"]))
+        shot = game.screenshot_when(label, lambda shot: shot.difference(closed_view, box) < 6)
+        change = shot.difference(closed_view, box)
         fail_unless(change < 6, "%s: the window stayed on %s (%.1f)" % (what, shot.path.name, change))
     return gap, shot
 
@@ -150,31 +172,29 @@ def window_keys_once_per_press():
                 {"key": "i", "opened": None, "closed": None, "box": ITEM_WINDOW}]
         midday(game)
         closed_view = game.screenshot("nothing-open")
-        with FrameWatch(game.display, game.find_window("Kelvanor")) as frames:
-            wait_until(lambda: frames.count() > 0, 30, "a frame in the window")
-            for entry in keys:
-                for held in HOLDS:
-                    # A frame late by the machine's other work comes once; one the game makes
-                    # wait comes every time: up to three rounds.
-                    for _ in range(3):
-                        gaps = []
-                        for opening in (True, False):
-                            gap, shot = toggle_once(game, frames, entry, held, opening, view, closed_view)
-                            gaps.append(gap)
-                        closed_view = shot
-                        if max(gaps) <= MOST_BETWEEN_FRAMES:
-                            break
-                        print("%s held %.2f s: no frame for %.3f s, load %s; once more" %
-                              (entry["key"], held, max(gaps), open("/proc/loadavg").read().split()[0]))
-                    fail_unless(max(gaps) <= MOST_BETWEEN_FRAMES, "%s held %.2f s: no frame for %.3f s around "
-                                "the toggles, three times" % (entry["key"], held, max(gaps)))
+        for entry in keys:
+            for held in HOLDS:
+                # A frame late by the machine's other work comes once; one the game makes wait
+                # comes every time: up to three rounds.
+                for _ in range(3):
+                    gaps = []
+                    for opening in (True, False):
+                        gap, shot = toggle_once(game, entry, held, opening, view, closed_view)
+                        gaps.append(gap)
+                    closed_view = shot
+                    if max(gaps) <= MOST_BETWEEN_FRAMES:
+                        break
+                    print("%s held %.2f s: no frame for %.3f s, load %s; once more" %
+                          (entry["key"], held, max(gaps), open("/proc/loadavg").read().split()[0]))
+                fail_unless(max(gaps) <= MOST_BETWEEN_FRAMES, "%s held %.2f s: no frame for %.3f s around "
+                            "the toggles, three times" % (entry["key"], held, max(gaps)))
 
         # T: one hour a press, however long it is held; the clock runs 20 times as fast meanwhile.
+        # F2 comes after T, and the game reads the keys in their order: its save has the hour.
         for held in (1.0, 0.03):
             save_now(game, folder)
             before, start = clock_minutes(folder), time.monotonic()
             game.hold_key("t", held)
-            time.sleep(0.5)
             save_now(game, folder)
             passed = clock_minutes(folder) - before
             running = (time.monotonic() - start) * 20 / 60 + 1
@@ -195,23 +215,22 @@ def equipment_window_keeps_the_view():
         before = view_before_opening(game, folder)
 
         press(game, "i")
-        fail_unless(window_shown(game.screenshot("open")), "I did not open the equipment window")
+        shown_when(game, "open", window_shown, "I did not open the equipment window")
         sweep(game, ITEM_WINDOW)
         drag(game, cell(BACKPACK, 0, 0), cell(WEAPON_SLOT, 1, 1))
         drag(game, cell(WEAPON_SLOT, 1, 1), cell(BACKPACK, 3, 3))
         game.move_mouse(*cell(BACKPACK, 3, 3))
-        time.sleep(0.3)
+        game.wait_for_frames()
         game.click(3)  # the popup, and closed again
-        time.sleep(0.8)
-        game.screenshot("popup")
+        game.screenshot_when("popup", lambda shot: window_shown(shot, POPUP))
         game.click(3)
-        time.sleep(0.5)
+        game.wait_for_frames()
         for button in (4, 4, 5):
             game.click(button)
-            time.sleep(0.2)
+            game.wait_for_frames()
         sweep(game, ITEM_WINDOW, columns=3, rows=3)
         game.move_mouse(*MOUSE_HOME)
-        time.sleep(0.3)
+        game.wait_for_frames()
         press(game, "i")
         after = the_view(game, folder, "after")
         fail_unless(not window_shown(after[1]), "I did not close the equipment window")
@@ -221,7 +240,7 @@ def equipment_window_keeps_the_view():
 
         # The mouse turns the view again, now that the window is gone.
         relative_move(game, 30, 0)
-        time.sleep(0.8)
+        game.wait_for_frames()
         turned = the_view(game, folder, "turned")
         fail_unless(apart(turned[0], before[0] + 9) < 0.5,
                     "30 counts to the right turned the heading from %.2f to %.2f" % (before[0], turned[0]))
@@ -253,7 +272,7 @@ def chest_window_keeps_the_view():
         midday(game)
         before = view_before_opening(game, folder)
         press(game, "Return")
-        fail_unless(window_shown(game.screenshot("open")), "Return did not open the chest")
+        shown_when(game, "open", window_shown, "Return did not open the chest")
         loot_with_return(game, folder, before, CHEST, 4, "the chest window", ["Heiltrank.txt"])
         check_clean_end(game, game.stop())
         check_gui_log(game)
@@ -271,8 +290,8 @@ def corpse_window_keeps_the_view():
         while "Gegner Tod..." not in game.console_lines():
             fail_unless(time.monotonic() < deadline, "the spider did not die")
             game.click(1)
-            time.sleep(1.2)
-        time.sleep(1.5)
+            time.sleep(1.2)  # a person's pace: a click within a swing is lost
+        game.wait_for_still_view()  # the spider has fallen
         # The corpse lies where the spider fought; a step towards it when it is not within reach.
         for attempt in range(4):
             before = view_before_opening(game, folder, "before-%d" % attempt)
@@ -281,7 +300,7 @@ def corpse_window_keeps_the_view():
             if window_shown(shot):
                 break
             game.hold_key("w", 0.25)
-            time.sleep(1)
+            game.save_when_still()
         fail_unless(window_shown(shot), "Return did not open the corpse")
         loot_with_return(game, folder, before, CORPSE, 5, "the corpse window", ["Spinnenbein.txt"])
         check_clean_end(game, game.stop())
@@ -299,12 +318,14 @@ def dialog_keeps_the_view():
         walk_up_to(game, folder, JOST)
         before = view_before_opening(game, folder)
         press(game, "Return", 0.3)
-        fail_unless(before[1].difference(game.screenshot("open"), GROUND) > 6, "Return opened no dialog")
-        for answer in (1, 1):
-            sweep(game, (0, 0, WIDTH, HEIGHT - 150), columns=4, rows=3, pause=0.1)
+        page = shown_when(game, "open", lambda shot: before[1].difference(shot, GROUND) > 6, "Return opened no dialog")
+        for number, answer in enumerate((1, 1)):
+            sweep(game, (0, 0, WIDTH, HEIGHT - 150), columns=4, rows=3)
             game.click(4)
             press(game, str(answer), 0.3)
+            page = next_page(game, "page-%d" % (number + 2), page)
         press(game, "1", 0.3)  # the end answer
+        game.screenshot_when("closed", lambda shot: not parchment_shown(shot))
         after = the_view(game, folder, "after")
         expect_same_view(before, after, "the dialog")
         check_clean_end(game, game.stop())
@@ -319,19 +340,19 @@ def load_faces_the_saved_heading():
         midday(game)
         # Level turns only: the pitch is the camera's own, not in the save.
         relative_move(game, 300, 0)
-        time.sleep(1)
+        game.wait_for_frames()
         at_save = the_view(game, folder, "at-save")
         relative_move(game, -200, 0)  # 60 degrees; not saved, F3 is to bring back the save
-        time.sleep(1)
+        game.wait_for_frames()
         elsewhere = game.screenshot("elsewhere")
         fail_unless(elsewhere.difference(at_save[1], GROUND) > 3 * STILL, "turning did not change the view")
         game.quick_load()
-        time.sleep(1)
+        game.wait_for_still_view()  # the loaded place drawn, and the player on its ground
         loaded = the_view(game, folder, "loaded")
         expect_same_view(at_save, loaded, "after F3")
         # The save holds "Kurs" as the last save wrote it; the next move goes on from there.
         relative_move(game, 2, 1)
-        time.sleep(0.8)
+        game.wait_for_frames()
         heading = float(save_now(game, folder)["Kurs"])
         fail_unless(apart(heading, at_save[0]) < 1, "a small move after F3 set the heading to %.2f, the save "
                     "held %.2f" % (heading, at_save[0]))
@@ -349,17 +370,18 @@ def windows_over_the_equipment_window():
     with GameSession("windows_over_the_equipment_window", WIDTH, HEIGHT, game_dir=folder) as game:
         carrying_sword_and_apple(game, folder)
         game.move_mouse(*MOUSE_HOME)
-        time.sleep(1)
+        game.wait_for_frames()
         press(game, "i")
-        time.sleep(1)
-        alone = game.screenshot("alone")
-        fail_unless(window_shown(alone), "I did not open the equipment window")
+        alone = shown_when(game, "alone", window_shown, "I did not open the equipment window")
         press(game, "i")
 
         # Over the quest log, through its rebuilds (once a second).
+        opened = game.console_lines().count(QUEST_LOG_OPENED)
         press(game, "q")
-        time.sleep(1.2)
+        game.wait_for_new_console(QUEST_LOG_OPENED, opened, timeout=10)
         press(game, "i")
+        game.screenshot_when("over-the-quest-log-opened", window_shown)
+        # Two of the quest log's rebuilds: the time is what is tested, as they must change nothing.
         time.sleep(2.5)
         over = game.screenshot("over-the-quest-log")
         change = over.difference(alone, fractions(ITEM_WINDOW))
@@ -370,7 +392,7 @@ def windows_over_the_equipment_window():
         press(game, "q")
         spot = cell(BACKPACK, 5, 6)
         game.move_mouse(*spot)
-        time.sleep(0.6)
+        game.wait_for_frames()
         shown = game.screenshot("pointer")
         press(game, "F1")
         game.screenshot("help-over-it")
@@ -379,7 +401,7 @@ def windows_over_the_equipment_window():
         fail_unless(back.difference(shown, pointer_box(spot)) < 2,
                     "the pointer is not where it was after F1 closed (%s)" % back.path.name)
         game.move_mouse(spot[0] + 120, spot[1])
-        time.sleep(0.6)
+        game.wait_for_frames()
         moved = game.screenshot("pointer-moved")
         fail_unless(moved.difference(shown, pointer_box(spot)) > 5, "no pointer seen at its place on %s" %
                     shown.path.name)

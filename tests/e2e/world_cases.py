@@ -5,12 +5,11 @@ starts empty, Jost's letter cannot be had twice, and a purchase into a full back
 import math
 import re
 import sys
-import time
 
 from cases import check_clean_end
-from dialog_cases import BRUNO, JOST, answer, parchment_shown, place, talk as talk_to
-from item_cases import BACKPACK, MOUSE_HOME, cell, drag, edit_save, open_window, press, window_shown
-from kvgame import ARTEFACTS, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
+from dialog_cases import BRUNO, JOST, answer, parchment_shown, talk as talk_to, walk_up_to
+from item_cases import BACKPACK, cell, drag, edit_save, open_window, press, window_shown
+from kvgame import ARTEFACTS, CaseFailure, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
 from play_cases import HUNTER, Player, Save, start_game, talk
 from screen_cases import View, expect_quest_rows, toggle
 
@@ -38,15 +37,13 @@ def key_and_line(game, key, line, timeout=60):
     wait_for_more(game, line, before, timeout)
 
 
-def settled(player, what, tries=12):
-    """Saves until two saves in a row put the player at the same height: it stands."""
-    last = player.save()
-    for _ in range(tries):
-        now = player.save()
-        if abs(now.number("PositionY") - last.number("PositionY")) < 0.02:
-            return now
-        last = now
-    raise AssertionError("the player does not come to rest (%s)" % what)
+def settled(player, what):
+    """Saves until two saves in a row put the player at the same place: it stands. That save."""
+    try:
+        player.game.save_when_still()
+    except CaseFailure as failure:
+        raise CaseFailure("%s: %s" % (what, failure))
+    return Save(player.folder)
 
 
 def edit_player(folder, **values):
@@ -111,8 +108,8 @@ def welcome_once():
                              30, "the welcome")
         fail_unless(int(welcome.group(1)) == 7, "the welcome leaves %s gold" % welcome.group(1))
         wait_for_more(game, ON_THE_TOWER, 0, what="the tower")
-        shot = wait_until(lambda: (lambda s: s if red_middle(s) > 0.2 else None)(game.screenshot("on-the-tower")), 10,
-                          "the player seen on the platform", interval=0.5)
+        shot = game.screenshot_when("on-the-tower", lambda shot: red_middle(shot) > 0.2)
+        fail_unless(red_middle(shot) > 0.2, "the player is not seen on the platform (%s)" % shot.path.name)
         print("on the tower: %.0f%% of the middle is the player's tunic" % (100 * red_middle(shot)))
         top = player.save()
         fail_unless(top.number("PositionY") > 15 and math.dist(top.at()[:2], (-1000, 1970)) < 1.0,
@@ -231,8 +228,7 @@ def letter_once():
         player.save()
 
         def at_jost(label):
-            place(game, folder, JOST[0], JOST[1] - 3.2, 0)
-            game.hold_key("w", 0.4)
+            walk_up_to(game, folder, JOST)
             return talk_to(game, label)
 
         page = at_jost("jost-greets")
@@ -268,8 +264,7 @@ def full_backpack_purchase():
         start_game(game)
         player.save()
         edit_save(folder, gold=10, backpack=["Kupferring"] * 64)
-        place(game, folder, BRUNO[0], BRUNO[1] - 3.2, 0)
-        game.hold_key("w", 0.4)
+        walk_up_to(game, folder, BRUNO)
         full = player.save()
         fail_unless(len(full.backpack) == 64, "the backpack holds %d items" % len(full.backpack))
         page = talk_to(game, "bruno")
