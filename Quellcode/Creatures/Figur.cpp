@@ -280,7 +280,7 @@ void Figur::engagePlayer() {
   if (services && services->sound) services->sound->startBattleMusic();
 }
 
-void Figur::think(std::vector<Figur*>& figures) {
+void Figur::think(const std::vector<std::unique_ptr<Figur>>& figures) {
   action = ActionNone;
   if (aiState == AiDying) return;
   PlayerView* p = player();
@@ -301,7 +301,8 @@ void Figur::think(std::vector<Figur*>& figures) {
       return;
     }
     targetsPlayer = false;
-    for (Figur* b : figures) {
+    for (const std::unique_ptr<Figur>& other : figures) {
+      Figur* b = other.get();
       if (b == this || b->hostile == hostile || b->aiState == AiDying || b->aiState == AiDead ||
           b->aiState == AiUnset) {
         continue;

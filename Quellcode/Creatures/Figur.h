@@ -7,6 +7,7 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class Figur : public Lebewesen {
 
   // One frame, in this order, while Lebewesen::state is not 2.
   void move();
-  void think(std::vector<Figur*>& figures);
+  // The figures are those of the creature's sector, itself among them.
+  void think(const std::vector<std::unique_ptr<Figur>>& figures);
   void updateState(int16_t currentAction);
 
   // Where to walk; the height is the ground below plus yOffset.
