@@ -13,6 +13,7 @@
 
 #include "Creatures/FigurState.h"
 #include "Creatures/Lebewesen.h"
+#include "OgreFramework/SceneHandles.h"
 
 namespace Ogre {
 class Entity;
@@ -99,11 +100,11 @@ class Figur : public Lebewesen {
   std::wstring modelPath;  // written as "PathM"; nothing fills it
   std::wstring soundPath;
   float soundVolume = 0;
-  AnimationController* animation = nullptr;  // owned
+  std::unique_ptr<AnimationController> animation;
   float orientationAngles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
   float wanderArea[4] = {0, 0, 0, 0};        // xMin, zMin, xMax, zMax
   const CreatureServices* services = nullptr;  // not owned: the world grid's
-  Ogre::Entity* entity = nullptr;  // owned, on a node of its own
+  scene::ModelHandle entity;       // on a node of its own
   Figur* targetFigur = nullptr;    // not owned
   bool targetsPlayer = false;
   int16_t action = ActionNone;

@@ -288,8 +288,8 @@ TEST_F(LevelFixture, UnloadGivesEverythingBackAndTheSectorLoadsAgain) {
                                                                   1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0));
     level.chests.emplace_back(chest);
     auto* figur = new Figur();
-    figur->entity = OgreFramework::getSingleton().createModel(unused, "BusyFigur", "TestBlock", 0, 0, 0,
-                                                              1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0);
+    figur->entity.reset(OgreFramework::getSingleton().createModel(unused, "BusyFigur", "TestBlock", 0, 0, 0,
+                                                                  1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0));
     level.figures.emplace_back(figur);
     level.unload();
     EXPECT_EQ(engine().counts(), baseline);
