@@ -47,7 +47,7 @@ const bool goals = kelvanor::bench::goals({
 kelvanor::grass::GrassPages* meadow(benchmark::State& state, WorldManager& world) {
   world.setCentre(1001, 1000);
   const kelvanor::Level* centre = world.level(1, 1);
-  auto* pages = centre && !centre->grass.empty() ? kelvanor::sectorGrassPages(centre->grass[0]) : nullptr;
+  auto* pages = centre && !centre->grass.empty() ? kelvanor::sectorGrassPages(centre->grass[0].get()) : nullptr;
   const bool grown = pages && !pages->layers().empty() && !pages->blades().empty();
   if (kelvanor::bench::missingData(state, !grown, "the meadow's grass: its material, density map or ground"))
     return nullptr;
@@ -59,7 +59,7 @@ void BM_OneSectorsGrass(benchmark::State& state) {
   static InGame inGame;
   WorldManager world(engine().game.creatureServices());
   if (!meadow(state, world)) return;
-  kelvanor::SectorGrass* grass = world.level(1, 1)->grass.at(0);
+  kelvanor::SectorGrass* grass = world.level(1, 1)->grass.at(0).get();
   for (auto _ : state) grass->preload(-130, -130, 130, 130);
   auto* pages = kelvanor::sectorGrassPages(grass);
   state.counters["pages"] = static_cast<double>(pages->pageCount());

@@ -133,7 +133,7 @@ void BM_WorldUpdate(benchmark::State& state) {
   int alert = 0, walking = 0, fighting = 0, alive = 0;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      for (const Figur* f : world->level(i, j)->figures) {
+      for (const auto& f : world->level(i, j)->figures) {
         alive += f->state != 2 && f->aiState != kelvanor::AiDying;
         alert += f->alert;
         walking += f->aiState == kelvanor::AiWalking;

@@ -12,7 +12,7 @@
 
 namespace Scripting {
 
-struct ScriptScheduleEntry;
+class ScriptSchedule;
 
 using platform::FrameLock;
 
@@ -46,7 +46,7 @@ bool sleepUnlessStopped(std::chrono::milliseconds duration, uint64_t generation)
 // hands it to them (Game::scriptEngine). Its calls run on the main thread.
 class ScriptScheduler {
  public:
-  using Schedule = std::vector<ScriptScheduleEntry*>;
+  using Schedule = ScriptSchedule;
   virtual ~ScriptScheduler() = default;
   // Level::activate: its schedule (re-armed) becomes the one checked, and is checked at once.
   virtual void activateSchedule(Schedule* schedule) = 0;

@@ -50,14 +50,8 @@ void playSound(const CreatureServices* services, const std::string& file, float 
 Figur::Figur() = default;
 
 Figur::~Figur() {
-  delete animation;
-  animation = nullptr;
-  if (entity) {
-    Ogre::SceneManager* scene = entity->_getManager();
-    if (Ogre::SceneNode* n = entity->getParentSceneNode()) scene->destroySceneNode(n);
-    scene->destroyEntity(entity);
-    entity = nullptr;
-  }
+  animation.reset();
+  entity.reset();
 }
 
 Ogre::SceneNode* Figur::node() const { return entity ? entity->getParentSceneNode() : nullptr; }
@@ -89,11 +83,12 @@ bool Figur::createModel(const std::string& entityName, const std::string& mesh,
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (!framework) return false;
   physics::Body* noBody = nullptr;
-  entity = framework->createModel(noBody, entityName, mesh, at.x, at.y, at.z, scale.x, scale.y,
-                                  scale.z, pitch, yaw, roll, false, 0, 0, 0, ModelMass);
+  entity.reset(framework->createModel(noBody, entityName, mesh, at.x, at.y, at.z, scale.x, scale.y,
+                                      scale.z, pitch, yaw, roll, false, 0, 0, 0, ModelMass));
   if (!entity) return false;
   const CreatureServices* s = services;
-  animation = new AnimationController(entity, [s] { return s ? frameSeconds(s->frameTime) : 0.0f; });
+  animation = std::make_unique<AnimationController>(entity.get(),
+                                                    [s] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   return true;
 }
 
@@ -150,8 +145,7 @@ bool Figur::initFromXml(const std::string& kindName, const std::string& entityNa
   const float ground = d < 0 ? y : y + 1.5f - d;
   if (!createModel(entityName, values.mesh, Ogre::Vector3(x, ground + yOffset, z),
                    orientationAngles[0], orientationAngles[1], orientationAngles[2])) {
-    delete animation;
-    animation = nullptr;
+    animation.reset();
     return false;
   }
   Ogre::SceneNode* n = node();
@@ -280,7 +274,7 @@ void Figur::engagePlayer() {
   if (services && services->sound) services->sound->startBattleMusic();
 }
 
-void Figur::think(std::vector<Figur*>& figures) {
+void Figur::think(const std::vector<std::unique_ptr<Figur>>& figures) {
   action = ActionNone;
   if (aiState == AiDying) return;
   PlayerView* p = player();
@@ -301,7 +295,8 @@ void Figur::think(std::vector<Figur*>& figures) {
       return;
     }
     targetsPlayer = false;
-    for (Figur* b : figures) {
+    for (const std::unique_ptr<Figur>& other : figures) {
+      Figur* b = other.get();
       if (b == this || b->hostile == hostile || b->aiState == AiDying || b->aiState == AiDead ||
           b->aiState == AiUnset) {
         continue;

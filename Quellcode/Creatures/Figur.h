@@ -7,11 +7,13 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Creatures/FigurState.h"
 #include "Creatures/Lebewesen.h"
+#include "OgreFramework/SceneHandles.h"
 
 namespace Ogre {
 class Entity;
@@ -58,7 +60,8 @@ class Figur : public Lebewesen {
 
   // One frame, in this order, while Lebewesen::state is not 2.
   void move();
-  void think(std::vector<Figur*>& figures);
+  // The figures are those of the creature's sector, itself among them.
+  void think(const std::vector<std::unique_ptr<Figur>>& figures);
   void updateState(int16_t currentAction);
 
   // Where to walk; the height is the ground below plus yOffset.
@@ -97,11 +100,11 @@ class Figur : public Lebewesen {
   std::wstring modelPath;  // written as "PathM"; nothing fills it
   std::wstring soundPath;
   float soundVolume = 0;
-  AnimationController* animation = nullptr;  // owned
+  std::unique_ptr<AnimationController> animation;
   float orientationAngles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
   float wanderArea[4] = {0, 0, 0, 0};        // xMin, zMin, xMax, zMax
   const CreatureServices* services = nullptr;  // not owned: the world grid's
-  Ogre::Entity* entity = nullptr;  // owned, on a node of its own
+  scene::ModelHandle entity;       // on a node of its own
   Figur* targetFigur = nullptr;    // not owned
   bool targetsPlayer = false;
   int16_t action = ActionNone;

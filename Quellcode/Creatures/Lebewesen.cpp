@@ -1,5 +1,7 @@
 #include "Creatures/Lebewesen.h"
 
+#include <algorithm>
+
 #include "Items/Item.h"
 #include "Platform/Numbers.h"
 #include "Serializer/Exchanger.h"
@@ -130,6 +132,20 @@ void Lebewesen::addItemBonus(const Item* item) {
 
 void Lebewesen::removeItemBonus(const Item* item) {
   if (item) addBonus(*item, -1);
+}
+
+void Lebewesen::discardBackpack() {
+  for (Item* item : backpack) delete item;
+  backpack.clear();
+}
+
+bool Lebewesen::discardBackpackItem(std::size_t index) {
+  if (index >= backpack.size()) return false;
+  Item* item = backpack[index];
+  backpack.erase(backpack.begin() + static_cast<std::ptrdiff_t>(index));
+  if (item) Traglast = std::max(0.0f, Traglast - item->gewicht);
+  delete item;
+  return true;
 }
 
 void Lebewesen::serialize(serialize::Exchanger<wchar_t>& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every living thing: the creatures and characters of the sectors and the player.
 // Combat, the windows and the script bindings read and change these fields directly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ class Lebewesen : public serialize::Serializable<wchar_t> {
   // arithmetic) and updates the derived values. Traglast is the caller's. Null does nothing.
   void addItemBonus(const Item* item);
   void removeItemBonus(const Item* item);
+
+  // Frees every item of the backpack, which is empty afterwards.
+  void discardBackpack();
+  // Takes the backpack's item at that place out, lowers the load by its weight (not below 0)
+  // and frees it; false when there is no such place.
+  bool discardBackpackItem(std::size_t index);
 
   // The creature values under their save keys; slots, backpack and experience are not part
   // of it. Reading recomputes the derived values.

@@ -142,13 +142,7 @@ bool Conversation::giveItem(const std::string& file) {
 }
 
 bool Conversation::takeItem(std::size_t index) {
-  Lebewesen* player = services.player;
-  if (!player || index >= player->backpack.size()) return false;
-  Item* item = player->backpack[index];
-  player->backpack.erase(player->backpack.begin() + static_cast<std::ptrdiff_t>(index));
-  if (item) player->Traglast = std::max(0.0f, player->Traglast - item->gewicht);
-  delete item;
-  return true;
+  return services.player && services.player->discardBackpackItem(index);
 }
 
 void Conversation::show(const DialogNode& node) {

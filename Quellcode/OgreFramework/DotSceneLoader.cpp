@@ -67,6 +67,18 @@ std::string resourceText(const std::string& fileName, const std::string& group) 
 
 }  // namespace
 
+SectorScenery::SectorScenery() = default;
+
+SectorScenery::~SectorScenery() { releaseScenery(); }
+
+void SectorScenery::releaseScenery() {
+  pendingBodies.clear();
+  bodies.clear();
+  entities.clear();
+  lights.clear();
+  nodes.clear();
+}
+
 KelvanorDotSceneLoader::KelvanorDotSceneLoader(SectorScenery& level_) : level(level_) {}
 
 void KelvanorDotSceneLoader::loadScene(const std::string& fileName, const std::string& group,
@@ -117,11 +129,11 @@ void KelvanorDotSceneLoader::build(const SceneDocument& doc) {
   // only this scene, not the whole world.
   Ogre::SceneNode* sceneRoot = sceneManager->getRootSceneNode()->createChildSceneNode(
       Ogre::Vector3(level.originX, 0, level.originZ));
-  level.nodes.push_back(sceneRoot);
+  level.nodes.emplace_back(sceneRoot);
   Ogre::SceneNode* attach = sceneRoot;
   if (hasTransform(doc.nodesTransform)) {
     attach = sceneRoot->createChildSceneNode();
-    level.nodes.push_back(attach);
+    level.nodes.emplace_back(attach);
     applyTransform(*attach, doc.nodesTransform);
   }
 
@@ -160,7 +172,7 @@ void finishBodies(SectorScenery& level) {
       if (!body) continue;
       body->attachNode(pending.nodes[i]);
       body->placeAtNode();
-      level.bodies.push_back(body);
+      level.bodies.emplace_back(body);
     }
   }
   level.pendingBodies.clear();
@@ -176,7 +188,7 @@ void KelvanorDotSceneLoader::readNode(const NodeRecord& record, Ogre::SceneNode*
     logLine("[DotSceneLoader] Error creating the node '" + name + "': " + e.getDescription());
     return;
   }
-  level.nodes.push_back(node);
+  level.nodes.emplace_back(node);
   applyTransform(*node, record.transform);
 
   for (const NodeRecord& child : record.children) readNode(child, node);
@@ -198,7 +210,7 @@ void KelvanorDotSceneLoader::readNode(const NodeRecord& record, Ogre::SceneNode*
       if (entity) sceneManager->destroyEntity(entity);
       continue;
     }
-    level.entities.push_back(entity);
+    level.entities.emplace_back(entity);
     if (nameEndsInCol(r.name)) collisionNodes.push_back(node);
   }
 
@@ -213,7 +225,7 @@ void KelvanorDotSceneLoader::addLight(const LightRecord& r, Ogre::SceneNode* nod
     // A light placed or turned within its node hangs on a node of its own under it.
     if (r.position || r.direction) {
       holder = node->createChildSceneNode();
-      level.nodes.push_back(holder);
+      level.nodes.emplace_back(holder);
     }
     holder->attachObject(light);
   } catch (const Ogre::Exception& e) {
@@ -240,7 +252,7 @@ void KelvanorDotSceneLoader::addLight(const LightRecord& r, Ogre::SceneNode* nod
   if (r.attenuation)
     light->setAttenuation(r.attenuation->range, r.attenuation->constant, r.attenuation->linear,
                           r.attenuation->quadratic);
-  level.lights.push_back(light);
+  level.lights.emplace_back(light);
 }
 
 }  // namespace kelvanor::scene

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "OgreFramework/SceneHandles.h"
+
 namespace Ogre {
 class Entity;
 class Light;
@@ -27,13 +29,22 @@ struct SceneDocument;
 
 // What a sector's scenery consists of. The sector owns everything in these lists.
 struct SectorScenery {
+  SectorScenery();
+  ~SectorScenery();  // releases
+  SectorScenery(const SectorScenery&) = delete;
+  SectorScenery& operator=(const SectorScenery&) = delete;
+
+  // Frees all of it: the bodies (shapes still being built are waited for) before the nodes
+  // they follow, the entities and lights, then the nodes. The lists are empty afterwards.
+  void releaseScenery();
+
   float originX = 0, originZ = 0;  // the sector's offset in world units
-  std::vector<Ogre::Entity*> entities;
-  std::vector<Ogre::Light*> lights;
-  std::vector<kelvanor::physics::Body*> bodies;
-  // Every scene node the sector's scenes made, those without entity or light too, so that the
-  // sector can take all of them away again.
-  std::vector<Ogre::SceneNode*> nodes;
+  std::vector<EntityHandle> entities;
+  std::vector<LightHandle> lights;
+  std::vector<std::unique_ptr<kelvanor::physics::Body>> bodies;
+  // Every scene node the sector made, those without entity or light too and those of its
+  // models, so that the sector can take all of them away again.
+  std::vector<NodeHandle> nodes;
 
   // The collision shapes of a scene are built on a thread of their own; their bodies come when
   // the shapes are there (finishBodies). With deferBodies set, the loader leaves that to its

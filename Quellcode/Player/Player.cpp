@@ -65,8 +65,8 @@ Player::Player(Player_Init& start)
 
   OgreFramework* framework = OgreFramework::getSingletonPtr();
   if (node && framework && framework->camera) {
-    camera = new Camera(framework->camera, node, CameraHeight, castWorldRay,
-                        [this] { return modalWindowOpen() || popupOpen(); });
+    camera = std::make_unique<Camera>(framework->camera, node, CameraHeight, castWorldRay,
+                                      [this] { return modalWindowOpen() || popupOpen(); });
   }
   registerInput();
   if (animation) animation->play(AnimationName::Idle, true, 1, 1);
@@ -80,9 +80,9 @@ void Player::createEntity(Player_Init& start) {
   if (framework && framework->sceneManager) {
     physics::Body* noBody = nullptr;
     const Ogre::Vector3& p = start.startPosition;
-    entity = framework->createModel(noBody, "Player", start.modelFile, p.x, p.y, p.z,
-                                    start.Groesse, start.Groesse, start.Groesse, 0, 180, 0, false,
-                                    0, 0, 0, 100001);
+    entity.reset(framework->createModel(noBody, "Player", start.modelFile, p.x, p.y, p.z,
+                                        start.Groesse, start.Groesse, start.Groesse, 0, 180, 0,
+                                        false, 0, 0, 0, 100001));
     if (!entity) {
       startFault_ = StartFault::ModelMissing;
       return;
@@ -91,7 +91,8 @@ void Player::createEntity(Player_Init& start) {
     // The heading of the way the model faces, before any turn of the camera.
     Kurs = headingOf(node->getOrientation());
     showWornWeapon();
-    animation = new AnimationController(entity, [s = services] { return s ? frameSeconds(s->frameTime) : 0.0f; });
+    animation = std::make_unique<AnimationController>(
+        entity.get(), [s = services] { return s ? frameSeconds(s->frameTime) : 0.0f; });
   }
   Groesse = start.Groesse;
   SprungEnergie = start.SprungEnergie;
@@ -118,13 +119,11 @@ Player::~Player() {
     delete *slot;
     *slot = nullptr;
   }
-  delete camera;
-  delete animation;
-  OgreFramework* framework = OgreFramework::getSingletonPtr();
-  if (node && framework && framework->sceneManager) {
-    framework->sceneManager->destroyEntity(entity);
-    framework->sceneManager->destroySceneNode(node);
-  }
+  // What follows the model goes before it.
+  camera.reset();
+  animation.reset();
+  node = nullptr;
+  entity.reset();
 }
 
 Ogre::Vector3 Player::getPosition() const {

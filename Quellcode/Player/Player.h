@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Base/EventManager.h"
@@ -15,6 +16,7 @@
 #include "Creatures/AnimationController.h"
 #include "Creatures/CreatureServices.h"
 #include "Creatures/Lebewesen.h"
+#include "OgreFramework/SceneHandles.h"
 #include "Player/PhysicObject.h"
 
 namespace Ogre {
@@ -76,6 +78,7 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   // Reads the player file into `start` and builds the player from it. Without an engine scene
   // there is no model; without services no camera or bindings.
   explicit Player(Player_Init& start);
+  // The input bindings, the 14 slots' items, the camera and the animations, then the model.
   ~Player() override;
 
   StartFault startFault() const { return startFault_; }
@@ -132,7 +135,7 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   // exists. None (tests of the player alone): the keys open nothing.
   PlayerWindows* windows = nullptr;
 
-  Camera* camera = nullptr;  // owned
+  std::unique_ptr<Camera> camera;
   bool modelVisible = true;
   float Kurs = 0;  // heading in degrees, 0 … 360
   float SprungEnergie = 0;
@@ -146,14 +149,14 @@ class Player : public Lebewesen, public PhysicObject, public PlayerView {
   PlayerServices* services = nullptr;  // not owned
   int16_t RucksackX = 0, RucksackY = 0;
   float RotationSpeed = 90;
-  Ogre::SceneNode* node = nullptr;
-  Ogre::Entity* entity = nullptr;  // "Player"
-  AnimationController* animation = nullptr;  // owned
+  Ogre::SceneNode* node = nullptr;  // the model's
+  scene::ModelHandle entity;        // "Player", with its node
+  std::unique_ptr<AnimationController> animation;
   std::string PfadModel;
   Item *Ring11 = nullptr, *Ring12 = nullptr, *Ring21 = nullptr, *Ring22 = nullptr,
        *Ring31 = nullptr, *Ring32 = nullptr, *Amulett = nullptr, *Helm = nullptr,
        *Umhang = nullptr, *Stiefel = nullptr, *Armschienen = nullptr, *Handschuhe = nullptr,
-       *Guertel = nullptr, *Hose = nullptr;  // owned
+       *Guertel = nullptr, *Hose = nullptr;  // owned; the equipment window rewrites them
 
   // The engine timer in milliseconds; tests bring their own.
   std::function<uint32_t()> milliseconds;

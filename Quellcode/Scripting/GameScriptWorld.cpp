@@ -21,9 +21,8 @@ bool GameScriptWorld::holdsFigur(const kelvanor::Figur* figur) {
     for (int j = 0; j < 3; ++j) {
       const kelvanor::Level* level = game.worldManager->level(i, j);
       if (!level) continue;
-      if (std::find(level->figures.begin(), level->figures.end(), figur) != level->figures.end())
-        return true;
-      for (const kelvanor::Corpse* corpse : level->corpses)
+      if (level->holds(figur)) return true;
+      for (const auto& corpse : level->corpses)
         if (corpse->figur == figur) return true;
     }
   }

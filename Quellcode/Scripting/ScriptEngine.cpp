@@ -119,7 +119,7 @@ bool ScriptEngine::startNextScript() {
 
 void ScriptEngine::rearmSchedule() {
   if (!schedule) return;
-  for (ScriptScheduleEntry* entry : *schedule) entry->armed = true;
+  for (const auto& entry : *schedule) entry->armed = true;
 }
 
 void ScriptEngine::activateSchedule(Schedule* list) {
@@ -150,8 +150,8 @@ void ScriptEngine::checkScriptSchedule() {
     if (entry->kind == 1) {
       loadScript(entry->name);
       kelvanor::platform::consoleText(shown + " started\n");
-      delete entry;
-      schedule->erase(schedule->begin() + static_cast<std::ptrdiff_t>(i));
+      // The sector's list lets it go; the next entry moves to this place.
+      schedule->started(i);
       continue;
     }
     if (entry->kind == 2) {

@@ -29,16 +29,10 @@ constexpr float CorpseSeconds = 300.0f;
 constexpr float GrassPreload = 130.0f;
 constexpr float RemovedModelDrop = 30.0f;
 
-template <typename T>
-void eraseFirst(std::vector<T>& list, const T& value) {
-  auto at = std::find(list.begin(), list.end(), value);
-  if (at != list.end()) list.erase(at);
-}
-
-// The last element takes the place of the removed one.
+// The last element takes the place of the removed one, which goes.
 template <typename T>
 void swapRemove(std::vector<T>& list, std::size_t index) {
-  list[index] = list.back();
+  list[index] = std::move(list.back());
   list.pop_back();
 }
 
@@ -59,6 +53,8 @@ void addOnce(std::vector<Ogre::SceneNode*>& nodes, Ogre::SceneNode* node) {
 }
 
 }  // namespace
+
+Level::Level() = default;
 
 Level::~Level() { unload(); }
 
@@ -141,9 +137,9 @@ void Level::make(const sector::ModellRecord& r, int32_t line) {
       r.scale.y, r.scale.z, r.rotation.x, r.rotation.y, r.rotation.z, r.collision == 1, r.box.x,
       r.box.y, r.box.z, r.mass);
   // Only what was made is listed: no empty body slot, no null entity.
-  if (body) bodies.push_back(body);
+  if (body) bodies.emplace_back(body);
   if (entity)
-    entities.push_back(entity);
+    addModel(entity);
   else
     reportRecord(line, "the model '" + r.name + "' (" + r.mesh + ") could not be made");
 }
@@ -151,12 +147,12 @@ void Level::make(const sector::ModellRecord& r, int32_t line) {
 void Level::make(const sector::ElevatorRecord& r, int32_t) {
   // Local to the sector like every other place in its file.
   const Ogre::Vector3 offset(originX, 0, originZ);
-  auto* elevator = new Elevator();
+  auto elevator = std::make_unique<Elevator>();
   elevator->firstCentre = Ogre::Vector3(r.firstCentre.x, r.firstCentre.y, r.firstCentre.z) + offset;
   elevator->firstHalfSize = r.firstHalfSize;
   elevator->secondCentre = Ogre::Vector3(r.secondCentre.x, r.secondCentre.y, r.secondCentre.z) + offset;
   elevator->secondHalfSize = r.secondHalfSize;
-  elevators.push_back(elevator);
+  elevators.push_back(std::move(elevator));
 }
 
 // Its item names are read and dropped: the record changes nothing in the game.
@@ -169,10 +165,10 @@ void Level::make(const sector::MusikRecord& r, int32_t) {
 }
 
 void Level::update() {
-  for (SectorGrass* g : grass) g->update();
+  for (const auto& g : grass) g->update();
 
   for (std::size_t i = 0; i < figures.size(); ++i) {
-    Figur* figur = figures[i];
+    Figur* figur = figures[i].get();
     if (figur->state == life::Dead) continue;
     figur->move();
     figur->think(figures);
@@ -181,36 +177,61 @@ void Level::update() {
 
   const float frameTime = services ? frameSeconds(services->frameTime) : 0.0f;
   // A corpse whose loot is shown goes only after its window, which closes first.
-  const bool shownCorpseEnds = std::any_of(corpses.begin(), corpses.end(), [frameTime](const Corpse* c) {
-    return c->shown && c->elapsed + frameTime > CorpseSeconds;
-  });
+  const bool shownCorpseEnds =
+      std::any_of(corpses.begin(), corpses.end(), [frameTime](const std::unique_ptr<Corpse>& c) {
+        return c->shown && c->elapsed + frameTime > CorpseSeconds;
+      });
   if (shownCorpseEnds && services && services->itemWindows) services->itemWindows->closeItemWindows();
   for (std::size_t i = 0; i < corpses.size(); ++i) {
-    Corpse* corpse = corpses[i];
-    corpse->elapsed += frameTime;
-    if (corpse->shown) continue;
-    if (!(corpse->elapsed > CorpseSeconds)) continue;
-    auto at = std::find(figures.begin(), figures.end(), corpse->figur);
-    if (at == figures.end()) continue;
-    deleteFigur(static_cast<std::size_t>(at - figures.begin()));
-    // The record that takes this place is looked at in the next frame.
+    Corpse& corpse = *corpses[i];
+    corpse.elapsed += frameTime;
+    if (corpse.shown) continue;
+    if (!(corpse.elapsed > CorpseSeconds)) continue;
+    const std::size_t at = figurIndex(corpse.figur);
+    if (at == figures.size()) continue;
+    // The corpse first: it points at its creature. The record that takes its place is looked
+    // at in the next frame.
     swapRemove(corpses, i);
-    delete corpse;
+    deleteFigur(at);
   }
 }
 
+std::size_t Level::figurIndex(const Figur* figur) const {
+  std::size_t i = 0;
+  while (i < figures.size() && figures[i].get() != figur) ++i;
+  return i;
+}
+
+bool Level::holds(const Figur* figur) const { return figurIndex(figur) < figures.size(); }
+
 void Level::deleteFigur(std::size_t index) {
-  Figur* figur = figures[index];
+  std::unique_ptr<Figur> figur = std::move(figures[index]);
   swapRemove(figures, index);
   // A talk record must not outlive its character.
   for (std::size_t i = dialogPartners.size(); i-- > 0;) {
-    if (dialogPartners[i]->figur != figur) continue;
-    delete dialogPartners[i];
-    dialogPartners.erase(dialogPartners.begin() + static_cast<std::ptrdiff_t>(i));
+    if (dialogPartners[i]->figur == figur.get())
+      dialogPartners.erase(dialogPartners.begin() + static_cast<std::ptrdiff_t>(i));
   }
   // Nor a creature's target: the others of the sector, the only ones that can fight it.
-  for (Figur* other : figures) other->forgetTarget(figur);
-  delete figur;
+  for (const auto& other : figures) other->forgetTarget(figur.get());
+  // The creature goes last, at the end of this scope.
+}
+
+bool Level::addCorpse(Figur* figur) {
+  if (!holds(figur)) return false;
+  auto corpse = std::make_unique<Corpse>();
+  corpse->position = figur->position;
+  corpse->figur = figur;
+  corpses.push_back(std::move(corpse));
+  return true;
+}
+
+void Level::purgeCorpses() {
+  corpses.erase(std::remove_if(corpses.begin(), corpses.end(),
+                               [](const std::unique_ptr<Corpse>& corpse) {
+                                 return corpse->figur && corpse->figur->backpack.empty();
+                               }),
+                corpses.end());
 }
 
 void Level::activate() {
@@ -222,7 +243,7 @@ void Level::activate() {
                              fogColour.b, ambientColour.r, ambientColour.g, ambientColour.b);
   }
 
-  for (SectorGrass* g : grass) {
+  for (const auto& g : grass) {
     g->preload(-GrassPreload, -GrassPreload, GrassPreload, GrassPreload);
     g->setVisible(true);
   }
@@ -231,26 +252,26 @@ void Level::activate() {
   if (services && services->scripts)
     services->scripts->activateSchedule(&schedule);
   else
-    for (Scripting::ScriptScheduleEntry* entry : schedule) entry->armed = true;
+    for (const auto& entry : schedule) entry->armed = true;
 }
 
 void Level::deactivate() {
-  for (SectorGrass* g : grass) g->setVisible(false);
+  for (const auto& g : grass) g->setVisible(false);
 }
 
 void Level::shift(const Ogre::Vector3& by) {
   // Each tree of scenery moves once at its top, whatever hangs in it and however often.
   std::vector<Ogre::SceneNode*> tops;
-  for (Ogre::Entity* entity : entities) addOnce(tops, topNode(entity->getParentSceneNode()));
-  for (Ogre::Light* light : lights) addOnce(tops, topNode(light->getParentSceneNode()));
-  for (Ogre::SceneNode* node : nodes) addOnce(tops, topNode(node));
+  for (const auto& entity : entities) addOnce(tops, topNode(entity->getParentSceneNode()));
+  for (const auto& light : lights) addOnce(tops, topNode(light->getParentSceneNode()));
+  for (const auto& node : nodes) addOnce(tops, topNode(node.get()));
   for (Ogre::SceneNode* node : tops) {
     node->translate(by, Ogre::Node::TS_PARENT);
     node->_update(true, false);
   }
-  for (physics::Body* body : bodies) body->placeAtNode();
+  for (const auto& body : bodies) body->placeAtNode();
 
-  for (Figur* figur : figures) {
+  for (const auto& figur : figures) {
     figur->position += by;
     figur->moveTarget += by;
     figur->wanderArea[0] += by.x;
@@ -260,14 +281,14 @@ void Level::shift(const Ogre::Vector3& by) {
     if (figur->entity && figur->entity->getParentSceneNode())
       figur->entity->getParentSceneNode()->translate(by, Ogre::Node::TS_PARENT);
   }
-  for (Kiste* chest : chests) {
+  for (const auto& chest : chests) {
     chest->position += by;
     if (chest->entity && chest->entity->getParentSceneNode())
       chest->entity->getParentSceneNode()->translate(by, Ogre::Node::TS_PARENT);
   }
   // Corpses and elevators stay with what they belong to.
-  for (Corpse* corpse : corpses) corpse->position += by;
-  for (Elevator* elevator : elevators) {
+  for (const auto& corpse : corpses) corpse->position += by;
+  for (const auto& elevator : elevators) {
     elevator->firstCentre += by;
     elevator->secondCentre += by;
   }
@@ -284,12 +305,11 @@ bool Level::removeModel(const std::string& name) {
   for (auto at = bodies.begin(); at != bodies.end(); ++at) {
     Ogre::SceneNode* node = (*at)->node();
     if (node && node->getName() == name) {
-      delete *at;
       bodies.erase(at);
       break;
     }
   }
-  for (Ogre::Entity* entity : entities) {
+  for (const auto& entity : entities) {
     if (entity->getName() != name) continue;
     if (Ogre::SceneNode* node = entity->getParentSceneNode())
       node->translate(Ogre::Vector3(0, -RemovedModelDrop, 0), Ogre::Node::TS_PARENT);
@@ -298,61 +318,27 @@ bool Level::removeModel(const std::string& name) {
   return false;
 }
 
+void Level::addModel(Ogre::Entity* entity) {
+  entities.emplace_back(entity);
+  nodes.emplace_back(entity->getParentSceneNode());
+}
+
 void Level::unload() {
   if (services && services->scripts) services->scripts->forgetSchedule(&schedule);
-  // The bodies, before the nodes they follow (shapes still being built are waited for).
-  pendingBodies.clear();
-  for (physics::Body* body : bodies) delete body;
-  bodies.clear();
-
-  // Entities and lights, each with the node it hangs on (asked now: a node with two
-  // objects went with the first).
-  auto releaseNode = [this](Ogre::SceneNode* node) {
-    if (!node || isRootNode(node)) return;
-    eraseFirst(nodes, node);
-    node->getCreator()->destroySceneNode(node);
-  };
-  for (Ogre::Entity* entity : entities) {
-    releaseNode(entity->getParentSceneNode());
-    entity->_getManager()->destroyEntity(entity);
-  }
-  entities.clear();
-  for (Ogre::Light* light : lights) {
-    releaseNode(light->getParentSceneNode());
-    light->_getManager()->destroyLight(light);
-  }
-  lights.clear();
-  // The scenes' other nodes: groups, parents, the scene roots.
-  for (Ogre::SceneNode* node : nodes) node->getCreator()->destroySceneNode(node);
-  nodes.clear();
-
-  // Talk records.
-  for (DialogPartner* partner : dialogPartners) delete partner;
+  releaseScenery();
+  // What points at a creature before the creatures: talk records and corpses. Each creature
+  // goes with its model.
   dialogPartners.clear();
-  // Creatures, each with its model.
-  for (Figur* figur : figures) delete figur;
-  figures.clear();
-  // Elevators and corpses (the corpses' creatures went with the creatures).
-  for (Elevator* elevator : elevators) delete elevator;
-  elevators.clear();
-  for (Corpse* corpse : corpses) delete corpse;
   corpses.clear();
-  // Chests: their items, their models, the records.
-  for (Kiste* chest : chests) {
+  figures.clear();
+  elevators.clear();
+  // Chests: their items, then the records with their models.
+  for (const auto& chest : chests)
     for (Item* item : chest->items) delete item;
-    if (chest->entity) {
-      releaseNode(chest->entity->getParentSceneNode());
-      chest->entity->_getManager()->destroyEntity(chest->entity);
-    }
-    delete chest;
-  }
   chests.clear();
   // Grass layers with their page loaders.
-  for (SectorGrass* g : grass) delete g;
   grass.clear();
   pendingScatter.clear();
-  // The schedule entries still listed (the engine deletes only the once-only ones it starts).
-  for (Scripting::ScriptScheduleEntry* entry : schedule) delete entry;
   schedule.clear();
 
   // The lists' storage.
@@ -366,7 +352,6 @@ void Level::unload() {
   corpses.shrink_to_fit();
   chests.shrink_to_fit();
   grass.shrink_to_fit();
-  schedule.shrink_to_fit();
 }
 
 }  // namespace kelvanor

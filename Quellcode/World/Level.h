@@ -5,19 +5,15 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "OgreFramework/DotSceneLoader.h"
+#include "OgreFramework/SceneHandles.h"
+#include "World/ScriptScheduleEntry.h"
 #include "World/SectorFile.h"
-
-namespace Ogre {
-class Entity;
-}
-namespace Scripting {
-struct ScriptScheduleEntry;
-}
 
 namespace kelvanor {
 
@@ -28,8 +24,8 @@ struct CreatureServices;
 // A chest, or a merchant's stock.
 struct Kiste {
   Ogre::Vector3 position = Ogre::Vector3::ZERO;  // world units
-  std::vector<Item*> items;                      // owned; the chest window rewrites the list
-  Ogre::Entity* entity = nullptr;                // owned, on a scene node of its own
+  std::vector<Item*> items;                      // its sector frees them; the chest window rewrites the list
+  scene::ModelHandle entity;                     // on a scene node of its own
   bool merchant = false;                         // the record gave money other than 0
   int32_t money = 0;
 };
@@ -41,7 +37,7 @@ std::string chestEntityName(int32_t sectorX, int32_t sectorZ, const Ogre::Vector
 // A dead creature waiting to be looted or cleared away.
 struct Corpse {
   Ogre::Vector3 position = Ogre::Vector3::ZERO;
-  Figur* figur = nullptr;  // stays in Level::figures
+  Figur* figur = nullptr;  // not owned: stays in Level::figures
   float elapsed = 0;       // seconds since death
   bool shown = false;      // the corpse window shows its loot: the corpse window closes first
 };
@@ -49,7 +45,7 @@ struct Corpse {
 // A character the player can talk to.
 struct DialogPartner {
   float talkRadius = 0;  // half edge of the talk cube around the character
-  Figur* figur = nullptr;
+  Figur* figur = nullptr;  // not owned: one of Level::figures
   std::string dialogFile;
 };
 
@@ -75,7 +71,7 @@ class SectorGrass {
 // the scene loader's SectorScenery.
 class Level : public scene::SectorScenery {
  public:
-  Level() = default;
+  Level();
   ~Level();  // unloads
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
@@ -105,6 +101,13 @@ class Level : public scene::SectorScenery {
   bool addItemToFigur(const std::string& itemFile, Figur* figur);
   // Frees everything the sector made; the lists are empty afterwards.
   void unload();
+  // Whether the creature is one of the sector's (the dead ones too).
+  bool holds(const Figur* figur) const;
+  // A corpse for the sector's creature where it stands now; false when the creature is not
+  // the sector's.
+  bool addCorpse(Figur* figur);
+  // Removes the corpses whose loot is gone; their creatures stay.
+  void purgeCorpses();
   // Places the scattered models that waited for the sector's bodies (see deferBodies); the
   // counter names them.
   void finishScatter(int32_t& entityCounter);
@@ -122,13 +125,13 @@ class Level : public scene::SectorScenery {
   std::string skyDomeMaterial;
   float skyDomeDistance = 0, skyDomeCurvature = 0, skyDomeTiling = 0;
   // originX, originZ, entities, lights, bodies, nodes: see scene::SectorScenery.
-  std::vector<Figur*> figures;  // the dead ones too
-  std::vector<DialogPartner*> dialogPartners;
-  std::vector<Elevator*> elevators;
-  std::vector<Corpse*> corpses;
-  std::vector<Kiste*> chests;
-  std::vector<Scripting::ScriptScheduleEntry*> schedule;
-  std::vector<SectorGrass*> grass;
+  std::vector<std::unique_ptr<Figur>> figures;  // the dead ones too
+  std::vector<std::unique_ptr<DialogPartner>> dialogPartners;
+  std::vector<std::unique_ptr<Elevator>> elevators;
+  std::vector<std::unique_ptr<Corpse>> corpses;
+  std::vector<std::unique_ptr<Kiste>> chests;
+  Scripting::ScriptSchedule schedule;
+  std::vector<std::unique_ptr<SectorGrass>> grass;
 
   // Where the sector stands, for the record handlers while it loads.
   int32_t sectorX = 0, sectorZ = 0;
@@ -164,6 +167,10 @@ class Level : public scene::SectorScenery {
   void reportRecord(int32_t line, const std::string& what) const;
   // Takes the creature out of the sector and deletes it, with its talk record.
   void deleteFigur(std::size_t index);
+  // The place of the creature in figures; figures.size() when it is not there.
+  std::size_t figurIndex(const Figur* figur) const;
+  // Lists a model the engine made: the entity, and the node made for it alone.
+  void addModel(Ogre::Entity* entity);
 };
 
 }  // namespace kelvanor

@@ -77,12 +77,11 @@ void Level::make(const sector::FigurRecord& r, int32_t line) {
   start.hostile = r.hostile == 1;
   start.soundVolume = 0;  // characters are silent
 
-  auto* figur = new Figur();
-  figures.push_back(figur);
+  figures.push_back(std::make_unique<Figur>());
+  Figur* figur = figures.back().get();
   // A character its values or model do not allow is not kept half-made, and gets no dialog.
   if (!figur->initFromLevel(start)) {
     figures.pop_back();
-    delete figur;
     reportRecord(line, "the character '" + r.name + "' could not be made");
     return;
   }
@@ -90,32 +89,28 @@ void Level::make(const sector::FigurRecord& r, int32_t line) {
     reportRecord(line, "the dialog file of '" + r.name + "' has more than 199 characters");
     return;
   }
-  auto* partner = new DialogPartner();
+  auto partner = std::make_unique<DialogPartner>();
   partner->talkRadius = 3 * r.breite;
   partner->figur = figur;
   partner->dialogFile = r.dialogFile;
-  dialogPartners.push_back(partner);
+  dialogPartners.push_back(std::move(partner));
 }
 
 // A creature of one of the seven kinds with its items.
 void Level::make(const sector::CreatureRecord& r, int32_t line) {
   const sector::CreatureKind& kind = sector::creatureKinds().at(r.kind);
   platform::consoleLine(std::string("Create figur ") + kind.keyword);
-  auto* figur = new Figur();
-  figures.push_back(figur);
+  figures.push_back(std::make_unique<Figur>());
+  Figur* figur = figures.back().get();
   const bool made = figur->initFromXml(kind.kindKey, r.name, originX + r.position.x, r.position.y,
                                        originZ + r.position.z, services, kind.creatureFile);
-  if (r.itemCount == -1) {
-    for (Item* item : figur->backpack) delete item;
-    figur->backpack.clear();
-  }
+  if (r.itemCount == -1) figur->discardBackpack();
   for (std::size_t i = 0; i < r.items.size(); ++i) {
     platform::consoleLine("  Item " + std::to_string(i) + " = " + r.items[i]);
     addItemToFigur(r.items[i], figur);
   }
   if (!made) {
     figures.pop_back();
-    delete figur;
     reportRecord(line, std::string("the creature '") + r.name + "' (" + kind.keyword +
                            ") could not be made from " + kind.creatureFile);
     return;
@@ -137,12 +132,12 @@ void Level::make(const sector::KisteRecord& r, int32_t line) {
   chest->money = r.money;
   const std::string name = chestEntityName(sectorX, sectorZ, chest->position);
   physics::Body* noBody = nullptr;
-  chest->entity = framework ? framework->createModel(noBody, name, r.mesh, chest->position.x,
-                                                     chest->position.y, chest->position.z,
-                                                     r.scale.x, r.scale.y, r.scale.z,
-                                                     r.rotation.x, r.rotation.y, r.rotation.z,
-                                                     false, 0, 0, 0, ModelMass)
-                            : nullptr;
+  chest->entity.reset(framework ? framework->createModel(noBody, name, r.mesh, chest->position.x,
+                                                         chest->position.y, chest->position.z,
+                                                         r.scale.x, r.scale.y, r.scale.z,
+                                                         r.rotation.x, r.rotation.y, r.rotation.z,
+                                                         false, 0, 0, 0, ModelMass)
+                                : nullptr);
   // A chest without its model could be found but not seen: it is left out.
   if (!chest->entity) {
     reportRecord(line, "the chest '" + name + "' (" + r.mesh + ") could not be made");
@@ -151,7 +146,7 @@ void Level::make(const sector::KisteRecord& r, int32_t line) {
   for (const std::string& file : r.items) {
     if (Item* item = loadItem(file)) chest->items.push_back(item);
   }
-  chests.push_back(chest.release());
+  chests.push_back(std::move(chest));
 }
 
 }  // namespace kelvanor

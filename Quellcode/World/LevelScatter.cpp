@@ -88,7 +88,7 @@ void Level::scatterNow(const sector::Aggregation3DRecord& r, int32_t line, int32
       reportRecord(line, "the scattered model '" + name + "' (" + r.mesh + ") could not be made");
       return;
     }
-    entities.push_back(entity);
+    addModel(entity);
   }
 }
 
@@ -132,7 +132,7 @@ void Level::make(const sector::Aggregation2DRecord& r, int32_t line) {
     reportRecord(line, "the grass material '" + r.material + "' does not exist: no grass");
   }
   pages->setVisible(false);
-  grass.push_back(new SectorGrassPages(std::move(pages)));
+  grass.push_back(std::make_unique<SectorGrassPages>(std::move(pages)));
 }
 
 }  // namespace kelvanor

@@ -46,10 +46,7 @@ WorldManager::WorldManager(CreatureServices services) : services_(std::move(serv
 WorldManager::~WorldManager() { unloadAll(); }
 
 void WorldManager::unloadAll() {
-  for (Level*& level : levels) {
-    delete level;  // unloads
-    level = nullptr;
-  }
+  for (std::unique_ptr<Level>& level : levels) level.reset();  // unloads
 }
 
 bool WorldManager::loadLevel(int i, int j) {
@@ -59,7 +56,7 @@ bool WorldManager::loadLevel(int i, int j) {
 }
 
 void WorldManager::finishLevels() {
-  for (Level* level : levels) {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
     scene::finishBodies(*level);
     level->deferBodies = false;
@@ -73,8 +70,8 @@ bool WorldManager::startLevel(int i, int j) {
                         std::to_string(centreZ));
   const int32_t x = beside(centreX, i - 1);
   const int32_t z = beside(centreZ, j - 1);
-  Level* level = new Level();
-  levels[i * 3 + j] = level;
+  levels[i * 3 + j] = std::make_unique<Level>();
+  Level* level = levels[i * 3 + j].get();
   // Its collision shapes are built while the next sectors load.
   level->deferBodies = true;
   const int32_t result = level->load(&services_, x, z, i, j, entityCounter);
@@ -110,7 +107,7 @@ bool WorldManager::setCentre(int32_t x, int32_t z) {
 }
 
 void WorldManager::update() {
-  for (Level* level : levels)
+  for (const std::unique_ptr<Level>& level : levels)
     if (level) level->update();
 
   // Crossings need a player and a grid that has been centred.
@@ -123,7 +120,7 @@ void WorldManager::update() {
   closeItemWindows();
   stopScripts();
   platform::consoleLine("WorldManager: all thread have been called to stop!!!");
-  for (Level* level : levels)
+  for (const std::unique_ptr<Level>& level : levels)
     if (level) level->deactivate();
 
   // The row and column left behind: i = 2 when dx = −1, i = 0 when dx = +1; j alike.
@@ -134,30 +131,27 @@ void WorldManager::update() {
   const Ogre::Vector3 shift(-SectorSize * static_cast<float>(dx), 0, -SectorSize * static_cast<float>(dz));
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      if (Level* level = levels[i * 3 + j]; level && !leftBehind(i, j)) level->shift(shift);
+      if (Level* level = levels[i * 3 + j].get(); level && !leftBehind(i, j)) level->shift(shift);
 
   player->setPosition(Ogre::Vector3(p.x + shift.x, p.y + CrossingLift, p.z + shift.z));
 
-  std::vector<Level*> dropped;  // a corner sector once
+  std::vector<std::unique_ptr<Level>> dropped;  // a corner sector once
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      if (leftBehind(i, j)) {
-        dropped.push_back(levels[i * 3 + j]);
-        levels[i * 3 + j] = nullptr;
-      }
+      if (leftBehind(i, j)) dropped.push_back(std::move(levels[i * 3 + j]));
 
   // Every cell takes the sector one place further in the direction of the crossing.
-  Level* moved[9] = {};
+  std::unique_ptr<Level> moved[9];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       const int fromI = i + dx, fromJ = j + dz;
-      if (fromI >= 0 && fromI < 3 && fromJ >= 0 && fromJ < 3) moved[i * 3 + j] = levels[fromI * 3 + fromJ];
+      if (fromI >= 0 && fromI < 3 && fromJ >= 0 && fromJ < 3) moved[i * 3 + j] = std::move(levels[fromI * 3 + fromJ]);
     }
-  std::copy(std::begin(moved), std::end(moved), std::begin(levels));
+  std::move(std::begin(moved), std::end(moved), std::begin(levels));
   centreX = beside(centreX, dx);
   centreZ = beside(centreZ, dz);
 
-  for (Level* level : dropped) delete level;
+  dropped.clear();  // unloads
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
       if (!levels[i * 3 + j] && startLevel(i, j)) levels[i * 3 + j]->deactivate();
@@ -169,22 +163,22 @@ void WorldManager::update() {
 }
 
 DialogPartner* WorldManager::findTalkPartner(float x, float y, float z) const {
-  for (Level* level : levels) {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
-    for (DialogPartner* partner : level->dialogPartners)
+    for (const auto& partner : level->dialogPartners)
       if (partner->figur && insideCube(partner->figur->position, partner->talkRadius, x, y, z))
-        return partner;
+        return partner.get();
   }
   return nullptr;
 }
 
 // The first record of the sectors' list (in grid order) that lies within reach of (x, z).
 template <typename Record>
-Record* WorldManager::firstWithinReach(std::vector<Record*> Level::*list, float x, float z) const {
-  for (Level* level : levels) {
+Record* WorldManager::firstWithinReach(std::vector<std::unique_ptr<Record>> Level::*list, float x, float z) const {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
-    for (Record* record : level->*list)
-      if (withinReach(record->position, x, z)) return record;
+    for (const auto& record : level.get()->*list)
+      if (withinReach(record->position, x, z)) return record.get();
   }
   return nullptr;
 }
@@ -194,9 +188,9 @@ Kiste* WorldManager::findChest(float x, float z) const { return firstWithinReach
 Corpse* WorldManager::findCorpse(float x, float z) const { return firstWithinReach(&Level::corpses, x, z); }
 
 std::optional<Ogre::Vector3> WorldManager::findElevator(float x, float y, float z) const {
-  for (Level* level : levels) {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
-    for (Elevator* e : level->elevators) {
+    for (const auto& e : level->elevators) {
       if (insideCube(e->firstCentre, e->firstHalfSize, x, y, z)) return e->secondCentre;
       if (insideCube(e->secondCentre, e->secondHalfSize, x, y, z)) return e->firstCentre;
     }
@@ -205,44 +199,28 @@ std::optional<Ogre::Vector3> WorldManager::findElevator(float x, float y, float 
 }
 
 void WorldManager::addCorpse(Figur* figur) {
-  for (Level* level : levels) {
-    if (!level) continue;
-    if (std::find(level->figures.begin(), level->figures.end(), figur) == level->figures.end()) continue;
-    auto* corpse = new Corpse();
-    corpse->position = figur->position;
-    corpse->figur = figur;
-    level->corpses.push_back(corpse);
-    return;
-  }
+  for (const std::unique_ptr<Level>& level : levels)
+    if (level && level->addCorpse(figur)) return;
 }
 
 void WorldManager::purgeCorpses() {
-  for (Level* level : levels) {
-    if (!level) continue;
-    std::vector<Corpse*> kept;
-    for (Corpse* corpse : level->corpses) {
-      if (corpse->figur && corpse->figur->backpack.empty())
-        delete corpse;
-      else
-        kept.push_back(corpse);
-    }
-    level->corpses = std::move(kept);
-  }
+  for (const std::unique_ptr<Level>& level : levels)
+    if (level) level->purgeCorpses();
 }
 
 Figur* WorldManager::findFigur(const std::wstring& name) const {
-  for (Level* level : levels) {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
-    for (Figur* figur : level->figures)
-      if (figur->Name == name) return figur;
+    for (const auto& figur : level->figures)
+      if (figur->Name == name) return figur.get();
   }
   return nullptr;
 }
 
 bool WorldManager::isEnemyNear() const {
-  for (Level* level : levels) {
+  for (const std::unique_ptr<Level>& level : levels) {
     if (!level) continue;
-    for (Figur* figur : level->figures)
+    for (const auto& figur : level->figures)
       if (figur->hostile && figur->targetsPlayer && figur->state != life::Dead) return true;
   }
   return false;

@@ -6,6 +6,7 @@
 #include <OgreVector.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ class WorldManager {
   int32_t getCentreX() const { return centreX; }
   int32_t getCentreZ() const { return centreZ; }
   // Cell (i, j), i along x and j along z, each 0 … 2; null while not loaded.
-  Level* level(int i, int j) const { return levels[i * 3 + j]; }
+  Level* level(int i, int j) const { return levels[i * 3 + j].get(); }
 
   // What the sectors and their creatures reach; the player's view is set once it exists.
   CreatureServices& services() { return services_; }
@@ -72,10 +73,10 @@ class WorldManager {
   bool startLevel(int i, int j);
   void finishLevels();
   template <typename Record>
-  Record* firstWithinReach(std::vector<Record*> Level::*list, float x, float z) const;
+  Record* firstWithinReach(std::vector<std::unique_ptr<Record>> Level::*list, float x, float z) const;
 
   CreatureServices services_;
-  Level* levels[9] = {};
+  std::unique_ptr<Level> levels[9];
   int32_t centreX = 0, centreZ = 0;
   int32_t entityCounter = 0;
 };

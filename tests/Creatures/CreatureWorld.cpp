@@ -208,7 +208,7 @@ Figur* CreatureWorld::creature(const std::string& kind, float x, float z, float 
   const bool made = figur->initFromXml(kind, "Test_" + kind + "_" + std::to_string(++counter), x, y,
                                        z, services(), TestCreatureFile);
   EXPECT_TRUE(made) << kind;
-  centre().figures.push_back(figur);
+  centre().figures.emplace_back(figur);
   return figur;
 }
 
@@ -234,7 +234,7 @@ Figur* CreatureWorld::character(const std::string& name, float x, float z, bool 
   start.hostile = hostile;
   auto* figur = new Figur();
   EXPECT_TRUE(figur->initFromLevel(start)) << name;
-  centre().figures.push_back(figur);
+  centre().figures.emplace_back(figur);
   return figur;
 }
 

@@ -317,10 +317,9 @@ TEST_F(Creatures, AKillWithLootMakesACorpseAndGivesExperience) {
     EXPECT_NE(console.find("Gegner Tod...\n"), std::string::npos);
     EXPECT_EQ(effectPaths(), std::vector<std::string>{"Data/SFX/Sound/sword_touch.mp3"});
     const bool isCorpse = std::any_of(centre().corpses.begin(), centre().corpses.end(),
-                                      [f](const Corpse* k) { return k->figur == f; });
+                                      [f](const std::unique_ptr<Corpse>& k) { return k->figur == f; });
     EXPECT_EQ(isCorpse, c.corpse);
     EXPECT_EQ(centre().corpses.size(), c.corpse ? 1u : 0u);
-    for (Corpse* k : centre().corpses) delete k;
     centre().corpses.clear();
     f->position.x = -500;
   }
@@ -329,10 +328,7 @@ TEST_F(Creatures, AKillWithLootMakesACorpseAndGivesExperience) {
 TEST_F(Creatures, AFelledBlueFirFallsOverOnlyWithLoot) {
   for (bool loot : {true, false}) {
     Figur* tree = creature("TanneBlau", 0, -2.5f);
-    if (!loot) {
-      for (Item* item : tree->backpack) delete item;
-      tree->backpack.clear();
-    }
+    if (!loot) tree->discardBackpack();
     placePlayer(0, 0);
     faceEachOther(*tree);
     const Ogre::Quaternion standing = tree->node()->getOrientation();
@@ -531,7 +527,7 @@ TEST_F(Creatures, ACreatureWhoseTargetIsDeletedForgetsIt) {
   frameTime = 301;
   centre().update();
   EXPECT_TRUE(centre().corpses.empty());
-  EXPECT_EQ(std::count(centre().figures.begin(), centre().figures.end(), prey), 0);
+  EXPECT_FALSE(centre().holds(prey));
   EXPECT_EQ(guard->targetFigur, nullptr);
   frameTime = 0.1f;
   guard->think(centre().figures);  // and goes on without it

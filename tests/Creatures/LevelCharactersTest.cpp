@@ -109,16 +109,16 @@ TEST_F(SectorRecords, CreatureItems) {
   std::string console;
   console = consoleOf([&] { loadCentre(text); });
   ASSERT_EQ(centre().figures.size(), 3u);
-  const Figur* none = centre().figures[0];
-  const Figur* own = centre().figures[1];
-  const Figur* more = centre().figures[2];
+  const Figur* none = centre().figures[0].get();
+  const Figur* own = centre().figures[1].get();
+  const Figur* more = centre().figures[2].get();
   EXPECT_EQ(none->entity->getName(), "Spinne_keine");
   EXPECT_TRUE(backpackOf(*none).empty());
   EXPECT_EQ(backpackOf(*own), std::vector<std::wstring>{L"Items\\Spinnenbein.txt"});
   EXPECT_EQ(backpackOf(*more), (std::vector<std::wstring>{L"Items\\Spinnenbein.txt", L"Items\\Goblinohr.txt",
                                                           L"Items\\Heiltrank.txt"}))
       << "after the file's loot; an item that cannot be made is left out";
-  for (const Figur* f : centre().figures) {
+  for (const auto& f : centre().figures) {
     EXPECT_TRUE(f->hostile);
     EXPECT_EQ(f->getKind(), "Waldspinne");
     EXPECT_FLOAT_EQ(f->wanderArea[0], 0);
@@ -225,7 +225,7 @@ TEST_F(SectorRecords, TheDemoWorldsPeopleCreaturesAndChestsAreAllMade) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(level.figures.size(), figurRecords);
     EXPECT_EQ(level.chests.size(), chestRecords);
-    for (const Figur* f : level.figures) {
+    for (const auto& f : level.figures) {
       creatures += f->hostile && !f->getKind().empty();
       EXPECT_EQ(f->aiState, AiIdle);
     }

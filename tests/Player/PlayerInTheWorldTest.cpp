@@ -72,7 +72,7 @@ TEST_F(PlayerInTheWorld, ReturnInAnElevatorRidesIt) {
   lift->firstHalfSize = 1.5f;
   lift->secondCentre = Ogre::Vector3(48, 15, -10);
   lift->secondHalfSize = 1.5f;
-  world().level(1, 1)->elevators.push_back(lift);
+  world().level(1, 1)->elevators.emplace_back(lift);
 
   player->setPosition(Ogre::Vector3(48.5f, 1.5f, -4.5f));
   press(OIS::KC_RETURN);
@@ -98,7 +98,7 @@ TEST_F(PlayerInTheWorld, TheBattleMusicPlaysOnWhileAnEnemyFightsThePlayer) {
   wolf->state = kelvanor::life::Alive;
   wolf->hostile = true;
   wolf->targetsPlayer = true;
-  world().level(0, 2)->figures.push_back(wolf);
+  world().level(0, 2)->figures.emplace_back(wolf);
   player->battle = true;
   sound.battleMusic = true;
 

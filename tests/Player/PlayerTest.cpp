@@ -136,10 +136,11 @@ TEST_F(PlayerWorld, TheModelShowsTheWeaponOnlyWhileOneIsWorn) {
   EXPECT_TRUE(player->entity->getSubEntity("koerper")->isVisible());
   EXPECT_FALSE(weapon->isVisible()) << "no weapon at the start";
 
-  // The equipment window's way of taking it off: bonuses off, the slots rebuilt, bonuses on.
+  // The equipment window's way of taking it off: bonuses off, the slots rebuilt (the weapon
+  // into the backpack), bonuses on.
   auto takeOffTheWeapon = [&] {
     player->removeEquipmentBonuses();
-    delete player->Waffe;
+    player->backpack.push_back(player->Waffe);
     player->Waffe = nullptr;
     player->applyEquipmentBonuses();
   };

@@ -42,13 +42,12 @@ class Schedule : public kelvanor::test::ScriptTest {
   }
   void TearDown() override {
     engine.reset();
-    for (ScriptScheduleEntry* e : list) delete e;
+    list.clear();
     ScriptTest::TearDown();
   }
   std::string file(const char* name) { return std::filesystem::relative(folder / name).string(); }
   ScriptScheduleEntry* add(const char* name, int kind, int h1 = 0, int m1 = 0, int h2 = 0, int m2 = 0) {
-    list.push_back(new ScriptScheduleEntry(file(name), kind, h1, m1, h2, m2, 0, 0));
-    return list.back();
+    return list.add(std::make_unique<ScriptScheduleEntry>(file(name), kind, h1, m1, h2, m2, 0, 0));
   }
   // One check at that minute of the day; what it printed.
   std::string checkAt(double minuteOfDay) {
@@ -59,7 +58,7 @@ class Schedule : public kelvanor::test::ScriptTest {
   }
 
   std::filesystem::path folder;
-  std::vector<ScriptScheduleEntry*> list;
+  Scripting::ScriptSchedule list;
   std::unique_ptr<Scripting::ScriptEngine> engine;
 };
 
@@ -69,7 +68,8 @@ TEST_F(Schedule, KindOneStartsAtTheFirstCheckAndIsGone) {
   ScriptScheduleEntry* kept = add("a.lua", 3);
   engine->schedule = &list;
   EXPECT_EQ(checkAt(600), file("a.lua") + " started\n" + file("b.lua") + " started\n");
-  EXPECT_EQ(list, std::vector<ScriptScheduleEntry*>{kept}) << "both once-entries gone, kind 3 stays";
+  ASSERT_EQ(list.size(), 1u) << "both once-entries gone, kind 3 stays";
+  EXPECT_EQ(list[0], kept);
   EXPECT_EQ(queuedCount(), 2u);
   EXPECT_EQ(checkAt(601), "");
   EXPECT_EQ(queuedCount(), 2u);
@@ -96,7 +96,6 @@ TEST_F(Schedule, KindTwoStartsOnceInsideItsWindow) {
       {12, 0, 12, 0, 719, false},  {22, 0, 2, 0, 1380, false},  {22, 0, 2, 0, 60, false},
   };
   for (const Case& c : cases) {
-    for (ScriptScheduleEntry* e : list) delete e;
     list.clear();
     ScriptScheduleEntry* entry = add("a.lua", 2, c.h1, c.m1, c.h2, c.m2);
     engine->schedule = &list;

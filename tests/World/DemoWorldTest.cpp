@@ -210,8 +210,8 @@ TEST_F(DemoSectors, MeadowsAndForestsLoadTheirGrassAndScatter) {
     const CreatureServices services = engine().game.creatureServices();
     ASSERT_EQ(level.load(&services, s.x, s.z, 0, 1, counter), 0);
     for (const test::LogEntry& entry : log.entries()) ADD_FAILURE() << entry;
-    for (SectorGrass* g : level.grass) {
-      grass::GrassPages* pages = sectorGrassPages(g);
+    for (const auto& g : level.grass) {
+      grass::GrassPages* pages = sectorGrassPages(g.get());
       ASSERT_NE(pages, nullptr);
       ASSERT_EQ(pages->layers().size(), 1u) << "the grass material is missing";
       EXPECT_FALSE(pages->layers()[0]->densityMap().empty());
@@ -242,7 +242,7 @@ TEST_F(DemoSectors, EachMeadowGrowsTheGrassItAlwaysHad) {
     world.setCentre(m.sector.x, m.sector.z);
     ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(world.level(1, 1)->grass.size(), 1u);
-    const grass::GrassPages* pages = sectorGrassPages(world.level(1, 1)->grass[0]);
+    const grass::GrassPages* pages = sectorGrassPages(world.level(1, 1)->grass[0].get());
     ASSERT_NE(pages, nullptr);
     ASSERT_TRUE(pages->isVisible());
     EXPECT_EQ(pages->pageCount(), m.pages);
@@ -540,7 +540,7 @@ TEST_F(DemoSectors, EveryArrivalStandsFree) {
     std::size_t elevatorEnds = 0;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        for (const Elevator* e : world.level(i, j)->elevators)
+        for (const auto& e : world.level(i, j)->elevators)
           for (const Ogre::Vector3& end : {e->firstCentre, e->secondCentre}) {
             arrivals.push_back({"an end of an elevator near " + c.name, end, false, true});
             ++elevatorEnds;
@@ -565,8 +565,8 @@ TEST_F(DemoSectors, ModelsWithAMassStayWhereTheyStand) {
     std::vector<std::pair<const physics::Body*, Ogre::Vector3>> moving;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        for (const physics::Body* body : world.level(i, j)->bodies)
-          if (body && !body->isStatic()) moving.emplace_back(body, body->position());
+        for (const auto& body : world.level(i, j)->bodies)
+          if (body && !body->isStatic()) moving.emplace_back(body.get(), body->position());
     if (centre.x == 1000) {
       EXPECT_FALSE(moving.empty()) << "the heavy barrel in the village";
     }

@@ -49,7 +49,7 @@ TEST(LevelScripts, RecordsBecomeArmedEntriesThatTheCentreHandsToTheEngine) {
                                   daily.extra1, daily.extra2}),
             std::vector<int32_t>({8, 0, 9, 30, 7, -3}));
   EXPECT_EQ(level.schedule[2]->name, longName);
-  for (const auto* entry : level.schedule) EXPECT_TRUE(entry->armed);
+  for (const auto& entry : level.schedule) EXPECT_TRUE(entry->armed);
   EXPECT_TRUE(scripts.activated.empty()) << "loading alone starts nothing";
 
   level.activate();

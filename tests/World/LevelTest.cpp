@@ -51,12 +51,12 @@ class LevelFixture : public ::testing::Test {
   Figur* corpseOf(float elapsed, Figur* figur = nullptr) {
     if (!figur) {
       figur = new Figur();
-      level.figures.push_back(figur);
+      level.figures.emplace_back(figur);
     }
     auto* corpse = new Corpse();
     corpse->figur = figur;
     corpse->elapsed = elapsed;
-    level.corpses.push_back(corpse);
+    level.corpses.emplace_back(corpse);
     return figur;
   }
 
@@ -147,7 +147,7 @@ TEST_F(LevelFixture, ModelsArePlacedIntoTheSectorWithTheirBodies) {
   // The missing mesh and the taken name made nothing: no null entity, no empty body slot.
   ASSERT_EQ(level.entities.size(), 2u);
   ASSERT_EQ(level.bodies.size(), 1u);
-  for (Ogre::Entity* e : level.entities) EXPECT_NE(e, nullptr);
+  for (const auto& e : level.entities) EXPECT_NE(e, nullptr);
   EXPECT_NE(level.bodies[0], nullptr);
   EXPECT_EQ(test::entityPlace("TreeBody"), Ogre::Vector3(205, 0, -5));
   EXPECT_EQ(test::entityPlace("NoBody"), Ogre::Vector3(195, 0, 5));
@@ -193,7 +193,8 @@ TEST_F(LevelFixture, TwoCorpsesDueTogetherGoInTwoFrames) {
   level.update();
   ASSERT_EQ(level.corpses.size(), 1u);
   EXPECT_EQ(level.corpses[0]->figur, figures[1]);
-  EXPECT_EQ(level.figures, std::vector<Figur*>({figures[1]}));
+  ASSERT_EQ(level.figures.size(), 1u);
+  EXPECT_EQ(level.figures[0].get(), figures[1]);
   level.update();
   EXPECT_TRUE(level.corpses.empty());
   EXPECT_TRUE(level.figures.empty());
@@ -211,7 +212,7 @@ TEST_F(LevelFixture, ACharacterThatIsClearedAwayTakesItsTalkRecordWithIt) {
   engine().game.frameTime = 1.0f;
   auto* partner = new DialogPartner();
   partner->figur = corpseOf(300.0f);
-  level.dialogPartners.push_back(partner);
+  level.dialogPartners.emplace_back(partner);
   level.update();
   EXPECT_TRUE(level.figures.empty());
   EXPECT_TRUE(level.dialogPartners.empty());
@@ -219,10 +220,10 @@ TEST_F(LevelFixture, ACharacterThatIsClearedAwayTakesItsTalkRecordWithIt) {
 
 TEST_F(LevelFixture, ActivationPlaysTheMusicShowsTheGrassAndArmsTheSchedule) {
   std::vector<std::string> notes;
-  level.grass.push_back(new test::NotingGrass(notes));
-  auto* entry = new Scripting::ScriptScheduleEntry("Scripts/x.lua", 2, 6, 0, 7, 30, 0, 0);
+  level.grass.emplace_back(new test::NotingGrass(notes));
+  Scripting::ScriptScheduleEntry* entry =
+      level.schedule.add(std::make_unique<Scripting::ScriptScheduleEntry>("Scripts/x.lua", 2, 6, 0, 7, 30, 0, 0));
   entry->armed = false;
-  level.schedule.push_back(entry);
   ASSERT_EQ(load("# no music, no atmosphere\n"), 0);
 
   // Without a camera the atmosphere is left alone; without MUSIK the music's name is empty.
@@ -283,13 +284,13 @@ TEST_F(LevelFixture, UnloadGivesEverythingBackAndTheSectorLoadsAgain) {
     EXPECT_EQ(level.bodies.size(), 2u);
     auto* chest = new Kiste();
     physics::Body* unused = nullptr;
-    chest->entity = OgreFramework::getSingleton().createModel(unused, "BusyChest", "TestBlock", 0, 0, 0, 1,
-                                                              1, 1, 0, 0, 0, false, 0, 0, 0, 0);
-    level.chests.push_back(chest);
+    chest->entity.reset(OgreFramework::getSingleton().createModel(unused, "BusyChest", "TestBlock", 0, 0, 0,
+                                                                  1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0));
+    level.chests.emplace_back(chest);
     auto* figur = new Figur();
-    figur->entity = OgreFramework::getSingleton().createModel(unused, "BusyFigur", "TestBlock", 0, 0, 0,
-                                                              1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0);
-    level.figures.push_back(figur);
+    figur->entity.reset(OgreFramework::getSingleton().createModel(unused, "BusyFigur", "TestBlock", 0, 0, 0,
+                                                                  1, 1, 1, 0, 0, 0, false, 0, 0, 0, 0));
+    level.figures.emplace_back(figur);
     level.unload();
     EXPECT_EQ(engine().counts(), baseline);
     EXPECT_EQ(engine().world->bodyCount(), 0u);
@@ -311,7 +312,7 @@ TEST_F(LevelFixture, ACorpseOnShowOutlastsItsWindowNeverTheOtherWayRound) {
   engine().game.frameTime = 1.0f;
   WindowManager& windows = WindowManager::getInstance();
   corpseOf(100.0f);
-  windows.addWindow("LEICHE", new CorpseWindow(level.corpses[0]), true);
+  windows.addWindow("LEICHE", new CorpseWindow(level.corpses[0].get()), true);
   level.update();
   EXPECT_NE(windows.findWindow("LEICHE"), nullptr) << "not due: the window stays";
   level.corpses[0]->elapsed = 299.5f;

@@ -210,7 +210,7 @@ TEST_F(SceneLoader, AMissingMeshIsLoggedAndTheRestLoads) {
              "<entity name='Plain_col' meshFile='TestBlock' materialFile='NoSuchMaterial'/></node>"));
   EXPECT_EQ(engine().logLines.count(scene::ErrorLoadingEntity), 1u);
   std::vector<std::string> names;
-  for (Ogre::Entity* e : level.entities) names.push_back(e->getName());
+  for (const auto& e : level.entities) names.push_back(e->getName());
   // A missing material is no failed entity: it is drawn with the engine's default.
   EXPECT_EQ(names, std::vector<std::string>({"Here_col", "Plain_col"}));
   // The failed "_col" entity got no body (its node carries no triangles).
@@ -226,7 +226,7 @@ TEST_F(SceneLoader, ATakenNameLeavesOnlyThatNodeOut) {
              "<node name='After'><entity name='First'/><entity name='Third' meshFile='TestBlock'/>"
              "<light name='L1'/><light name='L1'/></node>"));
   std::vector<std::string> names;
-  for (Ogre::Entity* e : level.entities) names.push_back(e->getName());
+  for (const auto& e : level.entities) names.push_back(e->getName());
   EXPECT_EQ(names, std::vector<std::string>({"First", "Third"}));
   EXPECT_EQ(level.lights.size(), 1u);
 }
@@ -253,7 +253,7 @@ TEST_F(SceneLoader, ALightsPlaceAndDirectionAreTakenWithinItsNode) {
              "<light name='PostLight' type='spot'><position x='1' y='0' z='0'/>"
              "<normal x='0' y='-1' z='1'/></light></node>"));
   ASSERT_EQ(level.lights.size(), 1u);
-  Ogre::Light* light = level.lights[0];
+  Ogre::Light* light = level.lights[0].get();
   Ogre::SceneNode* post = engine().scene->getSceneNode("Post");
   const Ogre::Quaternion turn = post->_getDerivedOrientation();
   EXPECT_TRUE((light->getDerivedPosition() - post->_getDerivedPosition()).positionEquals(turn * Ogre::Vector3(1, 0, 0), 1e-4f))

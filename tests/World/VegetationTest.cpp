@@ -69,7 +69,7 @@ std::string grassRecord(const std::string& material = "Kelvanor/Gras", const std
 bool sameTurn(const Ogre::Quaternion& a, const Ogre::Quaternion& b) { return std::fabs(a.Dot(b)) > 0.99999f; }
 
 grass::GrassPages* pagesOf(const Level& level, std::size_t n = 0) {
-  return level.grass.size() > n ? sectorGrassPages(level.grass[n]) : nullptr;
+  return level.grass.size() > n ? sectorGrassPages(level.grass[n].get()) : nullptr;
 }
 
 // Every blade's foot on the ground under it, and no top above that ground and the tallest tuft.
@@ -110,8 +110,8 @@ class Vegetation : public ::testing::Test {
   }
   std::vector<Ogre::Entity*> copies(const Level& level) const {
     std::vector<Ogre::Entity*> found;
-    for (Ogre::Entity* e : level.entities)
-      if (e->getName().rfind("TestBlock_", 0) == 0) found.push_back(e);
+    for (const auto& e : level.entities)
+      if (e->getName().rfind("TestBlock_", 0) == 0) found.push_back(e.get());
     return found;
   }
 

@@ -233,11 +233,11 @@ TEST_F(WorldGrid, CorpsesChestsAndCreaturesMoveWithTheirSector) {
   figur->position = Ogre::Vector3(210, 0, 5);
   figur->moveTarget = Ogre::Vector3(220, 0, 6);
   figur->wanderArea[0] = 150, figur->wanderArea[1] = -50, figur->wanderArea[2] = 250, figur->wanderArea[3] = 50;
-  east.figures.push_back(figur);
+  east.figures.emplace_back(figur);
   world->addCorpse(figur);
   auto* chest = new Kiste();
   chest->position = Ogre::Vector3(230, 0, 0);
-  east.chests.push_back(chest);
+  east.chests.emplace_back(chest);
 
   mover.position = Ogre::Vector3(111, 0, 0);
   world->update();
@@ -247,7 +247,7 @@ TEST_F(WorldGrid, CorpsesChestsAndCreaturesMoveWithTheirSector) {
   EXPECT_EQ(figur->wanderArea[0], -50);
   EXPECT_EQ(figur->wanderArea[2], 50);
   EXPECT_EQ(figur->wanderArea[1], -50);
-  EXPECT_EQ(world->findCorpse(10, 5), east.corpses[0]);
+  EXPECT_EQ(world->findCorpse(10, 5), east.corpses[0].get());
   EXPECT_EQ(world->findChest(30, 0), chest);
 }
 
@@ -259,7 +259,7 @@ TEST_F(WorldGrid, SetCentreStopsTheScriptsBeforeAnythingIsUnloaded) {
   };
   world->setCentre(1000, 1000);
   int seen = -1;
-  world->level(0, 0)->figures.push_back(new Witness(seen));
+  world->level(0, 0)->figures.emplace_back(new Witness(seen));
   Scripting::scriptsRunning = true;
   world->setCentre(995, 1010);
   EXPECT_EQ(seen, 0);
@@ -314,13 +314,13 @@ class WorldQuestions : public WorldGrid {
   Figur* addFigur(int i, int j, Ogre::Vector3 at) {
     auto* f = new Figur();
     f->position = at;
-    world->level(i, j)->figures.push_back(f);
+    world->level(i, j)->figures.emplace_back(f);
     return f;
   }
   Kiste* addChest(int i, int j, Ogre::Vector3 at) {
     auto* k = new Kiste();
     k->position = at;
-    world->level(i, j)->chests.push_back(k);
+    world->level(i, j)->chests.emplace_back(k);
     return k;
   }
 };
@@ -369,7 +369,7 @@ TEST_F(WorldQuestions, TalkPartnersInACube) {
   auto* partner = new DialogPartner();
   partner->figur = character;
   partner->talkRadius = 2;
-  world->level(1, 1)->dialogPartners.push_back(partner);
+  world->level(1, 1)->dialogPartners.emplace_back(partner);
   EXPECT_EQ(world->findTalkPartner(11.9f, 1.9f, 8.1f), partner);  // a corner: cube, not sphere
   EXPECT_EQ(world->findTalkPartner(12.0f, 0, 10), nullptr);
   EXPECT_EQ(world->findTalkPartner(10, -2.0f, 10), nullptr);
@@ -381,7 +381,7 @@ TEST_F(WorldQuestions, ElevatorsBothWaysAndTheFirstCubeFirst) {
   e->firstHalfSize = 3;
   e->secondCentre = {0, 2, 0};
   e->secondHalfSize = 3;
-  world->level(1, 1)->elevators.insert(world->level(1, 1)->elevators.begin(), e);
+  world->level(1, 1)->elevators.emplace(world->level(1, 1)->elevators.begin(), e);
   EXPECT_EQ(world->findElevator(0, 1, 0), Ogre::Vector3(0, 2, 0));  // in both: the second end
   EXPECT_EQ(world->findElevator(0, 4, 0), Ogre::Vector3(0, 0, 0));
   EXPECT_FALSE(world->findElevator(0, 5, 0).has_value());
