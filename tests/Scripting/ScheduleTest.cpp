@@ -124,7 +124,6 @@ TEST_F(Schedule, TheStartLineShowsTheMinuteItStartedIn) {
     add("a.lua", 2, 8, 0, 9, 30);
     engine->schedule = &list;
     EXPECT_EQ(checkAt(c.minute), file("a.lua") + " started at " + c.shown + "\n") << c.minute;
-    for (ScriptScheduleEntry* e : list) delete e;
     list.clear();
   }
 }

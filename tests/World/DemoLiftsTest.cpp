@@ -27,6 +27,7 @@
 #include "World/ScriptScheduleEntry.h"
 #include "World/WorldManager.h"
 #include "support/GameDirectory.h"
+#include "support/Waiting.h"
 
 using namespace kelvanor;
 using kelvanor::test::engine;
@@ -44,7 +45,7 @@ class LoadedWorld : public Scripting::ScriptWorld {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
         if (const Level* level = world.level(i, j))
-          if (std::find(level->figures.begin(), level->figures.end(), figur) != level->figures.end()) return true;
+          if (level->holds(figur)) return true;
     return false;
   }
   Player* player() override { return nullptr; }
@@ -82,16 +83,18 @@ class DemoLifts : public ::testing::Test {
     std::vector<DialogPartner*> partners;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        for (DialogPartner* p : world.level(i, j)->dialogPartners) partners.push_back(p);
+        for (const auto& p : world.level(i, j)->dialogPartners) partners.push_back(p.get());
     std::atomic<bool> done{false};
     testing::internal::CaptureStdout();
-    std::thread script([&] {
-      Scripting::LuaInstance instance;
-      instance.script = text;
-      instance.runScript();
-      done = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    test::TestThread script(
+        [&] {
+          Scripting::LuaInstance instance;
+          instance.script = text;
+          instance.runScript();
+          done = true;
+        },
+        path);
+    const auto deadline = std::chrono::steady_clock::now() + test::timeBound(60s);
     while (!done && std::chrono::steady_clock::now() < deadline) {
       {
         std::lock_guard<Scripting::FrameLock> lock(Scripting::scriptMutex);
@@ -104,9 +107,9 @@ class DemoLifts : public ::testing::Test {
       }
       std::this_thread::sleep_for(1ms);
     }
-    script.join();
+    const bool ended = script.join(1s);
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(done) << path << " did not end";
+    EXPECT_TRUE(done && ended) << path << " did not end";
   }
 
   std::optional<test::InGameDirectory> inGame;
@@ -130,13 +133,14 @@ TEST_F(DemoLifts, NoTalkReachCoversAnEndOfALiftWhereverTheScriptsTakeTheCharacte
     testing::internal::GetCapturedStdout();
     std::map<DialogPartner*, std::vector<Ogre::Vector3>> places;
     std::vector<std::pair<std::string, std::string>> toRun;  // script, caller
-    for (Scripting::ScriptScheduleEntry* entry : world.level(1, 1)->schedule) toRun.emplace_back(entry->name, "");
+    for (const auto& entry : world.level(1, 1)->schedule) toRun.emplace_back(entry->name, "");
     std::vector<const Elevator*> lifts;
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) {
         const Level* level = world.level(i, j);
-        for (const Elevator* e : level->elevators) lifts.push_back(e);
-        for (DialogPartner* p : level->dialogPartners) {
+        for (const auto& e : level->elevators) lifts.push_back(e.get());
+        for (const auto& owned : level->dialogPartners) {
+          DialogPartner* p = owned.get();
           places[p].push_back(p->figur->position);
           std::string speaker;
           DialogNodes nodes;
