@@ -4,9 +4,10 @@
 // display), the engine log's lines, and on request the folders of "General", a texture manager,
 // a scene manager that can count its nodes, the game's framework on it and a physics world.
 // Build it with EngineOptions; the default is the engine the game's world runs on.
-// This library needs only Ogre: the framework, the physics world and the demo world's set-up
-// come from the framework's test support (HeadlessFramework.cpp, on the framework's room), which a
-// test program of a room below the framework cannot link.
+// Its library needs Ogre alone. What is marked "the framework's" (the framework, the physics
+// world, the demo world's set-up) lives in HeadlessFramework.cpp, a library on the framework's
+// room: a test program of a room below the framework does not link it, so asking for it there
+// fails to link.
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -90,7 +91,7 @@ class EngineOptions {
   // The engine the game's world runs on: the demo world's models, materials, textures and
   // scenes, a texture manager, the scene manager "SceneManager", the framework and a physics
   // world. Extra folders of "General" (scene files of a test) come after the demo world's.
-  // (The framework's support.)
+  // (The framework's.)
   static EngineOptions demoWorld(const std::vector<std::filesystem::path>& extraFolders = {});
 
   // The log goes to this file too (by default it stays in memory).
@@ -136,10 +137,10 @@ class EngineOptions {
   // The game's framework on the engine's scene manager (and physics world), for the options'
   // game (none unless given). The engine keeps the root, unless it is handed over as the game
   // does: the framework then deletes the root itself, and its own physics world once the test
-  // starts one. (The framework's support.)
+  // starts one. (The framework's.)
   EngineOptions& framework();
   EngineOptions& rootToFramework();
-  // A physics world of the engine's, not stepped by any listener. (The framework's support.)
+  // A physics world of the engine's, not stepped by any listener. (The framework's.)
   EngineOptions& physics();
   // The game the framework is made for.
   EngineOptions& game(Game* game) {
@@ -147,16 +148,15 @@ class EngineOptions {
     return *this;
   }
 
-  // What the framework's support adds to an engine once its scene is there, and takes away
-  // before the scene goes.
+ private:
+  friend class HeadlessEngine;
+  friend struct FrameworkExtension;
+  // What the framework's part adds to an engine once its scene is there, and takes away before
+  // the scene goes; set by the options that ask for it.
   struct Extension {
     void (*start)(HeadlessEngine& engine, const EngineOptions& options);
     void (*close)(HeadlessEngine& engine);
   };
-
- private:
-  friend class HeadlessEngine;
-  friend struct FrameworkExtension;
   std::string logFile_;
   Ogre::LogListener* logListener_ = nullptr;
   int windowWidth_ = 0, windowHeight_ = 0;
@@ -176,7 +176,7 @@ class EngineOptions {
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(const EngineOptions& options);
-  // The demo world's engine (EngineOptions::demoWorld; the framework's support).
+  // The demo world's engine (EngineOptions::demoWorld; the framework's).
   explicit HeadlessEngine(const std::vector<std::filesystem::path>& extraFolders = {});
   ~HeadlessEngine();
   HeadlessEngine(const HeadlessEngine&) = delete;
@@ -188,7 +188,7 @@ class HeadlessEngine {
   SceneCounts counts() const;
 
   // The distance straight down from high above (x, z) to the first body, or −1. (The
-  // framework's support.)
+  // framework's.)
   float groundBelow(float x, float z, float from = 500.0f) const;
 
   LogLines logLines;
@@ -198,7 +198,7 @@ class HeadlessEngine {
   std::unique_ptr<Ogre::DefaultTextureManager> textures;
   CountingSceneManagerFactory factory;
   CountingSceneManager* scene = nullptr;
-  // Shared, so that it is freed by the code that made it (the framework's support).
+  // Shared, so that the code that made it (the framework's) frees it.
   std::shared_ptr<physics::World> world;
   OgreFramework* framework = nullptr;
   // With a window only.

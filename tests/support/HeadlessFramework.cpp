@@ -1,6 +1,6 @@
 // The framework's part of the test engine (support/HeadlessEngine.h): the game's framework and
-// a physics world on the engine's scene, and the demo world's set-up. Only a test program of
-// the framework's room or above links it.
+// a physics world on the engine's scene, and the demo world's set-up. Only the test programs of
+// the framework's room and above link it.
 #include <cassert>
 
 #include "OgreFramework/OgreFramework.h"
