@@ -28,7 +28,7 @@
 #include "World/Level.h"
 #include "World/WorldManager.h"
 #include "goals/Goals.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameEngine.h"
 #include "support/PlayerForTheRoad.h"
 #include "support/HeadlessGui.h"
 
@@ -103,7 +103,7 @@ struct Village {
            WindowManager::getInstance().findWindow("QUESTLOG");
   }
 
-  std::unique_ptr<test::HeadlessEngine> engine = std::make_unique<test::HeadlessEngine>(
+  std::unique_ptr<test::GameEngine> engine = std::make_unique<test::GameEngine>(
       test::EngineOptions().textures().images().gameData({"Models", "Materials", "Textures", "Scenes"})
           .scene("SceneManager").rootToFramework());
   // The GUI goes before the engine, whose framework would otherwise shut it down first.

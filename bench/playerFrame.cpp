@@ -17,7 +17,7 @@
 #include "Player/Player.h"
 #include "Base/UserInputManager.h"
 #include "goals/Goals.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameEngine.h"
 #include "support/PlayerForTheRoad.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +60,7 @@ struct Village {
   }
 
   // The framework holds the root, as in the game.
-  std::unique_ptr<test::HeadlessEngine> engine = std::make_unique<test::HeadlessEngine>(
+  std::unique_ptr<test::GameEngine> engine = std::make_unique<test::GameEngine>(
       test::EngineOptions().gameData({"Models"}).scene("Scene").rootToFramework());
   Game& game = engine->game;
   physics::Body* ground = nullptr;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Grass/GrassPages.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameEngine.h"
 #include "World/Level.h"
 #include "World/LevelScatter.h"
 #include "World/WorldManager.h"
@@ -17,8 +17,8 @@ namespace {
 
 using kelvanor::WorldManager;
 
-kelvanor::test::HeadlessEngine& engine() {
-  static kelvanor::test::HeadlessEngine instance;
+kelvanor::test::GameEngine& engine() {
+  static kelvanor::test::GameEngine instance;
   return instance;
 }
 

@@ -12,7 +12,7 @@
 #include "Physics/ShapeCache.h"
 #include "Player/PhysicObject.h"
 #include "World/Level.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameEngine.h"
 #include "World/WorldManager.h"
 #include "goals/Goals.h"
 
@@ -28,8 +28,8 @@ class Walker : public kelvanor::PhysicObject {
   Ogre::Vector3 position = Ogre::Vector3::ZERO;
 };
 
-kelvanor::test::HeadlessEngine& engine() {
-  static kelvanor::test::HeadlessEngine instance;
+kelvanor::test::GameEngine& engine() {
+  static kelvanor::test::GameEngine instance;
   return instance;
 }
 

@@ -17,7 +17,7 @@
 #include "Platform/Random.h"
 #include "Player/Player.h"
 #include "World/SectorFile.h"
-#include "support/HeadlessEngine.h"
+#include "support/GameEngine.h"
 #include "World/WorldManager.h"
 #include "goals/Goals.h"
 
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 using kelvanor::Figur;
 using kelvanor::WorldManager;
 
-kelvanor::test::HeadlessEngine& engine() {
-  static kelvanor::test::HeadlessEngine instance;
+kelvanor::test::GameEngine& engine() {
+  static kelvanor::test::GameEngine instance;
   return instance;
 }
 

@@ -2,12 +2,16 @@
 #                  [INCLUDE <dirs>...])
 # A static library of every source in the given folders (not recursing), so that a new file
 # only has to be put into its folder. PRIVATE libraries stay hidden from the users of <name>.
+# The library is known as its folder's (the room's) by the global property
+# KELVANOR_LIBRARY_OF_<folder name>, which the test programs look up.
 function(kelvanor_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LINK;PRIVATE;EXCLUDE;INCLUDE" ${ARGN})
   set(sources "")
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB found CONFIGURE_DEPENDS "${folder}/*.cpp")
     list(APPEND sources ${found})
+    get_filename_component(room ${folder} NAME)
+    set_property(GLOBAL PROPERTY KELVANOR_LIBRARY_OF_${room} ${name})
   endforeach()
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")

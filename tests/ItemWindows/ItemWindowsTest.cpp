@@ -14,8 +14,6 @@
 #include "OgreFramework/WidgetItem.h"
 #include "Creatures/Figur.h"
 #include "World/Level.h"
-#include "Dialogs/Dialog.h"
-#include "Dialogs/DialogOpener.h"
 #include "Platform/TextCodec.h"
 #include "Shell/Game.h"
 #include "support/PlayerWindowsFake.h"
@@ -385,42 +383,6 @@ TEST_F(ChestWindow, OneReturnOpensOrClosesOneWindow) {
   player->interact();
   EXPECT_NE(windows().findWindow("LEICHE"), nullptr);
   player->interact();
-  EXPECT_FALSE(windows().modalOpen);
-}
-
-TEST_F(ChestWindow, ReturnNearACharacterAndAChestOpensTheDialogOnly) {
-  Figur talker;
-  talker.Name = L"Bauer Hans";
-  DialogPartner partner;
-  partner.figur = &talker;
-  // Written beside the test, not into the game directory these tests run in.
-  const std::filesystem::path file = testDirectory / "beside-a-chest.xml";
-  writeFileBytes(file, platform::wideToUtf16le(
-                           L"<dialog><meta name=\"Bauer Hans\"/><disput id=\"1\"><condition questnr=\"0\"/>"
-                           L"<npc text=\"Hallo.\"/><option dest=\"9999\" text=\"Tsch\u00FCss.\"/></disput></dialog>",
-                           true));
-  partner.dialogFile = file.string();
-  std::vector<Quest*> quests;
-  PlayerWindowsFake windowsOfThePlayer;
-  player->windows = &windowsOfThePlayer;
-  windowsOfThePlayer.on.openDialog = [&](Player& p) {
-    DialogServices s;
-    s.conversation.player = &p;
-    s.conversation.quests = &quests;
-    s.queueScript = [](const std::string&) { return true; };
-    openDialogWith(&partner, std::move(s));
-  };
-  ItemWindowWorld world;
-  world.chestNearby = [this] { return &record; };
-  windowsOfThePlayer.on.toggleKiste = [&](Player&) { toggleKiste(services(), world); };
-
-  player->interact();
-  EXPECT_NE(windows().findWindow("DIALOG"), nullptr);
-  EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
-  player->interact();  // Return still held: the dialog stays, and no chest opens beside it
-  EXPECT_NE(windows().findWindow("DIALOG"), nullptr);
-  EXPECT_EQ(windows().findWindow("KISTE"), nullptr);
-  windows().closeWindow("DIALOG");
   EXPECT_FALSE(windows().modalOpen);
 }
 

@@ -87,12 +87,12 @@ struct TestWorldFiles {
 
 struct TestEngine : TestWorldFiles {
   TestEngine() { buildTestMeshes(); }
-  HeadlessEngine engine{{scenesFolder()}};
+  WorldEngine engine{{scenesFolder()}};
 };
 
 }  // namespace
 
-HeadlessEngine& engine() {
+WorldEngine& engine() {
   static TestEngine instance;
   return instance.engine;
 }

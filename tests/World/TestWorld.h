@@ -8,14 +8,14 @@
 #include "Audio/Audio.h"
 #include "Creatures/CreatureServices.h"
 #include "HeadlessEngine.h"
+#include "World/GridTraveller.h"
 #include "World/Level.h"
-#include "Player/PhysicObject.h"
 
 namespace kelvanor::test {
 
 // The engine, with the folder "scenes" of the working directory in "General"; on first use it
 // also writes the test world: the 5 × 5 sectors 998 … 1002 (see TestWorld.cpp).
-HeadlessEngine& engine();
+WorldEngine& engine();
 
 // A scene file in "scenes", found by the engine at once.
 void writeSceneFile(const std::string& name, const std::string& text);
@@ -29,9 +29,8 @@ std::string testSceneText(int x, int z);
 void buildTestMeshes();
 
 // The player's mover as the world grid sees it.
-class TestMover : public PhysicObject {
+class TestMover : public GridTraveller {
  public:
-  TestMover() : PhysicObject(RayCast(), FrameTime()) {}
   Ogre::Vector3 getPosition() const override { return position; }
   void setPosition(const Ogre::Vector3& p) override { position = p; }
   Ogre::Vector3 position = Ogre::Vector3::ZERO;

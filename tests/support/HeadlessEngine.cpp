@@ -1,7 +1,5 @@
 #include "support/HeadlessEngine.h"
 
-#include <cassert>
-
 #include "support/TestSupport.h"
 
 namespace kelvanor::test {
@@ -20,15 +18,6 @@ bool LogLines::mentions(const std::string& text) const {
   return false;
 }
 
-EngineOptions EngineOptions::demoWorld(const std::vector<std::filesystem::path>& extraFolders) {
-  EngineOptions options;
-  // Images for the grass's density maps.
-  options.textures().images().gameData({"Models", "Materials", "Textures", "Scenes"});
-  for (const auto& folder : extraFolders) options.folder(folder);
-  options.scene("SceneManager").framework().physics();
-  return options;
-}
-
 EngineOptions& EngineOptions::gameData(std::initializer_list<const char*> folders) {
   const std::filesystem::path data = gameDir() / "Data";
   for (const char* folder : folders)
@@ -36,12 +25,7 @@ EngineOptions& EngineOptions::gameData(std::initializer_list<const char*> folder
   return *this;
 }
 
-HeadlessEngine::HeadlessEngine(const std::vector<std::filesystem::path>& extraFolders)
-    : HeadlessEngine(EngineOptions::demoWorld(extraFolders)) {}
-
 HeadlessEngine::HeadlessEngine(const EngineOptions& options) {
-  // The framework frees the physics world it was given only when it holds the root.
-  assert(!(options.rootToFramework_ && options.physics_));
   logs = std::make_unique<Ogre::LogManager>();
   Ogre::Log* log = logs->createLog(options.logFile_.empty() ? "engine.log" : options.logFile_, true,
                                    false, options.logFile_.empty());
@@ -75,15 +59,9 @@ HeadlessEngine::HeadlessEngine(const EngineOptions& options) {
     window->addViewport(camera)->setBackgroundColour(Ogre::ColourValue::Black);
   }
 
-  if (options.physics_) world = std::make_unique<physics::World>();
-  if (options.framework_) {
-    framework = new OgreFramework(&game);
-    framework->sceneManager = scene;
-    framework->physicsWorld = world.get();
-    if (options.rootToFramework_) {
-      framework->root = root.release();
-      rootToFramework_ = true;
-    }
+  if (options.extension_) {
+    extension_ = options.extension_;
+    extension_->start(*this, options);
   }
 }
 
@@ -103,18 +81,7 @@ void HeadlessEngine::startWindow(const EngineOptions& options) {
 }
 
 void HeadlessEngine::closeFramework() {
-  if (!framework) return;
-  if (rootToFramework_) {
-    // The root goes with the framework: what needs the root goes first.
-    releaseTextures();
-    scene = nullptr;
-  } else {
-    // The framework must not free what belongs to this engine.
-    framework->physicsWorld = nullptr;
-    framework->sceneManager = nullptr;
-  }
-  delete framework;
-  framework = nullptr;
+  if (framework && extension_) extension_->close(*this);
 }
 
 void HeadlessEngine::releaseTextures() {
@@ -147,12 +114,6 @@ HeadlessEngine::~HeadlessEngine() {
 SceneCounts HeadlessEngine::counts() const {
   return {scene->getMovableObjects("Entity").size(), scene->getMovableObjects("Light").size(),
           scene->nodeCount()};
-}
-
-float HeadlessEngine::groundBelow(float x, float z, float from) const {
-  const float fraction =
-      world->castRayNearest(Ogre::Vector3(x, from, z), Ogre::Vector3(x, from - 1000.0f, z));
-  return fraction < 0 ? -1.0f : fraction * 1000.0f;
 }
 
 }  // namespace kelvanor::test

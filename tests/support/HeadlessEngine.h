@@ -4,6 +4,10 @@
 // display), the engine log's lines, and on request the folders of "General", a texture manager,
 // a scene manager that can count its nodes, the game's framework on it and a physics world.
 // Build it with EngineOptions; the default is the engine the game's world runs on.
+// Its library needs Ogre alone. What is marked "the framework's" (the framework, the physics
+// world, the demo world's set-up) lives in HeadlessFramework.cpp, a library on the framework's
+// room: a test program of a room below the framework does not link it, so asking for it there
+// fails to link.
 #include <Ogre.h>
 #include <OgreDefaultHardwareBufferManager.h>
 #include <OgreSceneManagerEnumerator.h>
@@ -16,11 +20,17 @@
 #include <string>
 #include <vector>
 
-#include "OgreFramework/OgreFramework.h"
-#include "Physics/PhysicsWorld.h"
-#include "Shell/Game.h"
+namespace kelvanor {
+class Game;
+class OgreFramework;
+namespace physics {
+class World;
+}
+}  // namespace kelvanor
 
 namespace kelvanor::test {
+
+class HeadlessEngine;
 
 // The default scene manager, able to count its nodes (named, unnamed and orphaned ones alike).
 class CountingSceneManager : public Ogre::DefaultSceneManager {
@@ -81,6 +91,7 @@ class EngineOptions {
   // The engine the game's world runs on: the demo world's models, materials, textures and
   // scenes, a texture manager, the scene manager "SceneManager", the framework and a physics
   // world. Extra folders of "General" (scene files of a test) come after the demo world's.
+  // (The framework's.)
   static EngineOptions demoWorld(const std::vector<std::filesystem::path>& extraFolders = {});
 
   // The log goes to this file too (by default it stays in memory).
@@ -123,26 +134,29 @@ class EngineOptions {
     sceneName_ = std::move(name);
     return *this;
   }
-  // The game's framework on the engine's scene manager (and physics world), with the engine's
-  // game. The engine keeps the root, unless it is handed over as the game does: the framework
-  // then deletes the root itself, and its own physics world once the test starts one.
-  EngineOptions& framework() {
-    framework_ = true;
-    return *this;
-  }
-  EngineOptions& rootToFramework() {
-    framework_ = true;
-    rootToFramework_ = true;
-    return *this;
-  }
-  // A physics world of the engine's, not stepped by any listener.
-  EngineOptions& physics() {
-    physics_ = true;
+  // The game's framework on the engine's scene manager (and physics world), for the options'
+  // game (none unless given). The engine keeps the root, unless it is handed over as the game
+  // does: the framework then deletes the root itself, and its own physics world once the test
+  // starts one. (The framework's.)
+  EngineOptions& framework();
+  EngineOptions& rootToFramework();
+  // A physics world of the engine's, not stepped by any listener. (The framework's.)
+  EngineOptions& physics();
+  // The game the framework is made for.
+  EngineOptions& game(Game* game) {
+    game_ = game;
     return *this;
   }
 
  private:
   friend class HeadlessEngine;
+  friend struct FrameworkExtension;
+  // What the framework's part adds to an engine once its scene is there, and takes away before
+  // the scene goes; set by the options that ask for it.
+  struct Extension {
+    void (*start)(HeadlessEngine& engine, const EngineOptions& options);
+    void (*close)(HeadlessEngine& engine);
+  };
   std::string logFile_;
   Ogre::LogListener* logListener_ = nullptr;
   int windowWidth_ = 0, windowHeight_ = 0;
@@ -155,12 +169,14 @@ class EngineOptions {
   bool framework_ = false;
   bool rootToFramework_ = false;
   bool physics_ = false;
+  Game* game_ = nullptr;
+  const Extension* extension_ = nullptr;
 };
 
 class HeadlessEngine {
  public:
   explicit HeadlessEngine(const EngineOptions& options);
-  // The demo world's engine (EngineOptions::demoWorld).
+  // The demo world's engine (EngineOptions::demoWorld; the framework's).
   explicit HeadlessEngine(const std::vector<std::filesystem::path>& extraFolders = {});
   ~HeadlessEngine();
   HeadlessEngine(const HeadlessEngine&) = delete;
@@ -171,10 +187,10 @@ class HeadlessEngine {
 
   SceneCounts counts() const;
 
-  // The distance straight down from high above (x, z) to the first body, or −1.
+  // The distance straight down from high above (x, z) to the first body, or −1. (The
+  // framework's.)
   float groundBelow(float x, float z, float from = 500.0f) const;
 
-  Game game;
   LogLines logLines;
   std::unique_ptr<Ogre::LogManager> logs;
   std::unique_ptr<Ogre::Root> root;  // null once handed to the framework
@@ -182,7 +198,8 @@ class HeadlessEngine {
   std::unique_ptr<Ogre::DefaultTextureManager> textures;
   CountingSceneManagerFactory factory;
   CountingSceneManager* scene = nullptr;
-  std::unique_ptr<physics::World> world;
+  // Shared, so that the code that made it (the framework's) frees it.
+  std::shared_ptr<physics::World> world;
   OgreFramework* framework = nullptr;
   // With a window only.
   Ogre::RenderWindow* window = nullptr;
@@ -190,9 +207,11 @@ class HeadlessEngine {
   std::string problem;  // why the window is missing
 
  private:
+  friend struct FrameworkExtension;
   void startWindow(const EngineOptions& options);
   void releaseTextures();
   bool rootToFramework_ = false;
+  const EngineOptions::Extension* extension_ = nullptr;
 };
 
 }  // namespace kelvanor::test

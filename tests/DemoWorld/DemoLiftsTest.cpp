@@ -22,7 +22,7 @@
 #include "Scripting/LuaInstance.h"
 #include "Scripting/ScriptAccess.h"
 #include "Scripting/ScriptWorld.h"
-#include "TestWorld.h"
+#include "../World/TestWorld.h"
 #include "World/Level.h"
 #include "World/ScriptScheduleEntry.h"
 #include "World/WorldManager.h"

@@ -30,7 +30,7 @@
 #include "Physics/Shape.h"
 #include "Platform/Paths.h"
 #include "World/SectorFile.h"
-#include "TestWorld.h"
+#include "../World/TestWorld.h"
 #include "World/WorldManager.h"
 #include "support/GameDirectory.h"
 #include "support/LogEntries.h"
