@@ -4,7 +4,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 cd "$top"
 tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_E2E=OFF >/dev/null
+# The player's build fills game/ itself (a test build fills a game directory in its build tree).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVANOR_E2E=OFF \
+  -DKELVANOR_GAME_DIR="$top/game" >/dev/null
 cmake --build build
 
 if [ ! -x build/bin/Kelvanor ]; then

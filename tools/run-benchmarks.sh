@@ -12,12 +12,13 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANOR_E2E=OFF
 cmake --build build-bench -j "${KELVANOR_JOBS:-$(nproc)}" --target bench  # the media with them
 export KELVANOR_BENCH_TABLE="$top/build-bench/bench-table.md"
 : > "$KELVANOR_BENCH_TABLE"
+game=$(sed -n 's/^KELVANOR_GAME_DIR:PATH=//p' build-bench/CMakeCache.txt)
 load_before=$(uptime)
 shopt -s nullglob
 failed=()
 for exe in build-bench/bench/bench_*; do
   # A program that fails does not keep the others from running.
-  (cd game && "$top/$exe" "$@") || failed+=("$(basename "$exe")")
+  (cd "$game" && "$top/$exe" "$@") || failed+=("$(basename "$exe")")
 done
 printf '\nAll benchmarks (wall-clock time per iteration)\n\n'
 printf '| benchmark | figure | goal | reference | ratio |\n|---|---|---|---|---|\n'

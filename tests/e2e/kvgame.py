@@ -5,7 +5,7 @@ Use from a test case (see cases.py):
     from kvgame import GameSession, fail_unless
 
     with GameSession("my_case") as game:          # own Xvfb display, artefacts in build tree
-        game.start_playing()                       # build/bin/Kelvanor in game/, Mesa software GL;
+        game.start_playing()                       # build/bin/Kelvanor in its game dir, software GL;
                                                    # Accept in "Rendering Settings", first picture
         game.quick_save(); game.quick_load()       # F2, F3, each until the game says it did
         shot = game.screenshot("first")            # PNG kept as an artefact; shot.stddev() …
@@ -18,10 +18,11 @@ Use from a test case (see cases.py):
         code = game.wait_for_exit()                # or game.stop() / game.send_signal(...)
         fail_unless(code == 0, "exit code %r" % code)
 
-Environment (ctest sets it): KELVANOR_BINARY (the program), KELVANOR_GAME_DIR (its working
+Environment (ctest sets it): KELVANOR_BINARY (the program), KELVANOR_GAME_DIR (the build's game
 directory), KELVANOR_ARTEFACTS (where each case keeps console output, logs and screenshots, one
-folder per case). The cases share game/, so ctest runs them one at a time (RESOURCE_LOCK);
-each gets a display of its own from Xvfb (-displayfd), so other programs' displays never clash.
+folder per case). Every session runs the game in a game directory of its own, a mirror of the
+build's (mirror_game_dir; by default <artefacts>/<name>-game), and gets a display of its own from
+Xvfb (-displayfd), so cases run side by side and never see each other's logs or saves.
 Python 3 standard library only; needs Xvfb, xdotool, xwininfo and ImageMagick (import, convert).
 """
 import ctypes
@@ -38,7 +39,10 @@ from framewatch import FrameWatch
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE.parent.parent
 BINARY = pathlib.Path(os.environ.get("KELVANOR_BINARY", SOURCE / "build" / "bin" / "Kelvanor"))
-GAME_DIR = pathlib.Path(os.environ.get("KELVANOR_GAME_DIR", SOURCE / "game"))
+# Run by hand: the game directory of build/, or game/ itself when build/ is the player's.
+GAME_DIR = pathlib.Path(os.environ.get("KELVANOR_GAME_DIR") or next(
+    (d for d in (SOURCE / "build" / "game", SOURCE / "game") if (d / "plugins.cfg").exists()),
+    SOURCE / "game"))
 ARTEFACTS = pathlib.Path(os.environ.get("KELVANOR_ARTEFACTS", SOURCE / "build" / "e2e"))
 
 DIALOG_TITLE = "Rendering Settings"
@@ -52,6 +56,9 @@ LOADED = "Spielstand wurde geladen!"
 
 # The files the game writes into its working directory.
 GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log", "MyGUI.log")
+# What else the game writes there, never taken into a mirror: its settings, the impostors' textures
+# and the saves. The save folder of a mirror is always its own.
+WRITTEN_BY_THE_GAME = re.compile(r"^(ogre\.cfg|Impostor.*|Save/.*\.(XML|tmp))$")
 
 
 class CaseFailure(AssertionError):
@@ -203,16 +210,16 @@ def saved_player(folder):
 
 
 def mirror_game_dir(target, private=(), edits=None, missing=()):
-    """A working directory like game/ for a case that must change it: every entry of game/ is
-    linked, except the paths in `private` (relative, with their parent folders), which become
-    real folders of links or copied files; `edits` maps a relative file name to a function that
-    turns its text into the case's text (the file is copied first); the paths in `missing` are
-    left out."""
+    """A working directory of a case like the build's game directory: every entry of it is
+    linked, except the paths in `private` (relative, with their parent folders; "Save" always),
+    which become real folders of links or copied files; `edits` maps a relative file name to a
+    function that turns its text into the case's text (the file is copied first); the paths in
+    `missing` are left out, and so is what the game writes (logs, settings, saves)."""
     target = pathlib.Path(target)
     shutil.rmtree(target, ignore_errors=True)
     edits = edits or {}
     keep_real = set()
-    for path in list(private) + list(edits) + list(missing):
+    for path in ["Save"] + list(private) + list(edits) + list(missing):
         parts = pathlib.PurePosixPath(path).parts
         for i in range(1, len(parts) + 1):
             keep_real.add("/".join(parts[:i]))
@@ -221,14 +228,14 @@ def mirror_game_dir(target, private=(), edits=None, missing=()):
         destination.mkdir(parents=True, exist_ok=True)
         for entry in sorted(source.iterdir()):
             name = (relative + "/" + entry.name).lstrip("/")
-            if name in missing:
+            if name in missing or name in GAME_OUTPUTS or WRITTEN_BY_THE_GAME.match(name):
                 continue
             if name in keep_real:
                 if entry.is_dir():
                     fill(entry, destination / entry.name, name)
                 else:
                     shutil.copy(entry, destination / entry.name)
-            elif name not in GAME_OUTPUTS:
+            else:
                 (destination / entry.name).symlink_to(entry)
 
     fill(GAME_DIR, target, "")
@@ -240,13 +247,14 @@ def mirror_game_dir(target, private=(), edits=None, missing=()):
 
 class GameSession:
     def __init__(self, name, width=1280, height=1024, game_dir=None):
-        """game_dir: another working directory than game/ (see mirror_game_dir)."""
+        """game_dir: the case's own working directory (see mirror_game_dir); by default a plain
+        mirror of the build's game directory, made anew beside the artefacts."""
         self.name = name
-        self.game_dir = pathlib.Path(game_dir or GAME_DIR)
         self.size = (width, height)
         self.folder = ARTEFACTS / name
         shutil.rmtree(self.folder, ignore_errors=True)
         self.folder.mkdir(parents=True)
+        self.game_dir = pathlib.Path(game_dir or mirror_game_dir(ARTEFACTS / (name + "-game")))
         self.display = None
         self.xvfb = None
         self.process = None

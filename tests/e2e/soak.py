@@ -24,6 +24,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE.parent.parent
 os.environ.setdefault("KELVANOR_BINARY", str(SOURCE / "build-asan" / "bin" / "Kelvanor"))
 os.environ.setdefault("KELVANOR_ARTEFACTS", str(SOURCE / "build-asan" / "e2e"))
+os.environ.setdefault("KELVANOR_GAME_DIR", str(SOURCE / "build-asan" / "game"))
 
 import bindings  # noqa: E402
 from framewatch import FrameWatch  # noqa: E402

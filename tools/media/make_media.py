@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the demo world's binary media into game/.
+"""Makes the demo world's binary media into a game directory (--game-dir, the build's).
 
 Every module in generators/ has a function generate(out) that writes its files through `out`
 (see kvmedia/output.py). They run in name order; one failing fails the whole run.

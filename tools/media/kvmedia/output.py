@@ -17,6 +17,9 @@ class Output:
         """A path under game/ (slashes), its folder made."""
         target = self.game_dir / relative
         target.parent.mkdir(parents=True, exist_ok=True)
+        # Never through a link: it would write into the game directory of another build.
+        if target.is_symlink():
+            target.unlink()
         return target
 
     def work(self, relative):
