@@ -71,6 +71,16 @@ def go_to(game, folder, sector, local):
     game.wait_for_frames()
 
 
+def wait_until_or_not(predicate, timeout):
+    """Whether the predicate comes true within the time."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
 def grass_lines(game):
     return [GRASS_LINE.match(l) for l in game.engine_log_lines() if GRASS_LINE.match(l)]
 
@@ -137,7 +147,8 @@ def frame_costs(game, seconds=15):
     over the same time (less at the mercy of the other programs on the machine)."""
     rates = []
     cpu_start, start = process_seconds(game.process.pid), time.monotonic()
-    while time.monotonic() < start + seconds:
+    # A busy machine reads the bar slowly: then it reads on, up to four times as long, for three.
+    while time.monotonic() < start + seconds or (len(rates) < 3 and time.monotonic() < start + 4 * seconds):
         shot = game.screenshot("fps")
         layout = BarLayout(shot.width, shot.height)
         match = re.search(r"(\d+\.\d+)", shot.read_text(*layout.box(*BarLayout.FPS), scale=300))
@@ -245,7 +256,14 @@ def grass_crossing():
                                             ("s", 6, (1000, 1000), "back")):
             built = len(grass_lines(game))
             game.hold_key(key, seconds)
-            wait_until(lambda: len(grass_lines(game)) > built, 20, "the new centre's grass (%s)" % label)
+            crossed = lambda: len(grass_lines(game)) > built
+            # A busy machine draws fewer frames, and the player may stop short of the border:
+            # then a second more, up to 10 s more.
+            for _ in range(10):
+                if crossed() or wait_until_or_not(crossed, 10):
+                    break
+                game.hold_key(key, 1)
+            wait_until(crossed, 20, "the new centre's grass (%s)" % label)
             fail_unless(game.save_when_still()["SektorZ"] == "%d.000000" % sector[1],
                         "%s: the player is not in sector %s" % (label, sector))
             check_grass_on_ground(grass_lines(game)[-1], sector, label)

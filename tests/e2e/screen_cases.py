@@ -152,11 +152,15 @@ def expect_quest_rows(shot, view, quests, more_below=False):
 def screens():
     with GameSession("screens", game_dir=with_open_quests("screens")) as game:
         started(game)
-        previous = game.screenshot("start")
-        view = View(previous.width, previous.height)
+        start = game.screenshot("start")
+        view = View(start.width, start.height)
         for key, words, label, texts in SCREENS:
             box = view.panel_box() if key == "c" else view.centred_box()
+            # The view just before the key: the light changes with the clock, so the reading of
+            # the texts (slow on a busy machine) comes after the window is closed again.
+            previous = game.screenshot(label + "-before")
             opened = toggle(game, key, words + " doesn't exist!", label + "-open")
+            closed = toggle(game, key, words + " exist!", label + "-closed")
             expect_changed(opened, previous, box, view, "%s opened by %s" % (words, key))
             for (x, y, width), expected in texts:
                 expect_text(opened, view.text_box(box, x, y, width), expected, words)
@@ -165,13 +169,11 @@ def screens():
                 expect_text(opened, (box[0] + 548, box[1] + 30, 190, 36), "Landkarte", words, 0.7)
             if key == "q":
                 expect_quest_rows(opened, view, DEMO_OPEN_QUESTS)
-            closed = toggle(game, key, words + " exist!", label + "-closed")
             expect_changed(closed, opened, box, view, "%s closed by %s" % (words, key))
             # Closed, the view looks as it did before the key again; the sky is left out, since
             # its clouds drift with the clock.
             back = closed.difference(previous, view.fractions(view.below_horizon(box)))
             fail_unless(back < 6, "%s closed: the view did not come back (%.1f)" % (words, back))
-            previous = closed
         lines = game.console_lines()
         expected = []
         for _, words, _, _ in SCREENS:
