@@ -288,7 +288,13 @@ def death_picture():
     fail_unless('Weight="1"' in (folder / player).read_text(), "the player file has no weight of 80")
     reference = Picture(GAME_DIR / "Data" / "GUI" / "RIP.jpg")
     with GameSession("death_picture", game_dir=folder) as game:
-        started(game)
+        # Watched from the first picture on, without waiting for a still view: on a busy machine
+        # that wait lasts as long as the spider takes.
+        game.start()
+        game.accept_dialog()
+        game.wait_for_window("Kelvanor")
+        game.wait_for_engine_log("Start main loop...")
+        game.wait_for_picture()
         fail_unless("Create figur SPINNE" in game.console_lines(), "the spider was not made")
         shots = 0
         seen = None
