@@ -56,6 +56,8 @@ LOADED = "Spielstand wurde geladen!"
 
 # The files the game writes into its working directory.
 GAME_OUTPUTS = ("OgreLogfile.log", "LOGBUCH.log", "Ogre.log", "MyGUI.log")
+# The line of a script the game stopped, as the game prints it: without a line feed.
+SCRIPT_STOPPED = re.compile(r"(LUA_THREAD: error loading lua script: [^\n]*?script stopped)(?!\n)")
 # What else the game writes there, never taken into a mirror: its settings, the impostors' textures
 # and the saves. The save folder of a mirror is always its own.
 WRITTEN_BY_THE_GAME = re.compile(r"^(ogre\.cfg|Impostor.*|Save/.*\.(XML|tmp))$")
@@ -534,7 +536,10 @@ class GameSession:
         return self.console_path.read_text(errors="replace") if self.console_path.exists() else ""
 
     def console_lines(self):
-        return self.console().splitlines()
+        # A script's error line has no line feed of its own: the game's next line starts on it.
+        # A script stopped by the game (at the end, on a load or a crossing) is the one the cases
+        # meet, and its line ends with the stop.
+        return SCRIPT_STOPPED.sub(r"\1\n", self.console()).splitlines()
 
     def wait_for_console(self, text, timeout=60):
         def seen():
