@@ -13,7 +13,7 @@ import statistics
 import sys
 import time
 
-from kvgame import ARTEFACTS, SOURCE, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
+from kvgame import ARTEFACTS, SOURCE, CaseFailure, GameSession, fail_unless, mirror_game_dir, run_cases, wait_until
 from cases import check_clean_end, save_now, started
 from gui_cases import BarLayout
 
@@ -69,16 +69,6 @@ def go_to(game, folder, sector, local):
     game.quick_load(timeout=60)
     game.save_when_still()  # down on the ground
     game.wait_for_frames()
-
-
-def wait_until_or_not(predicate, timeout):
-    """Whether the predicate comes true within the time."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
 
 
 def grass_lines(game):
@@ -260,9 +250,11 @@ def grass_crossing():
             # A busy machine draws fewer frames, and the player may stop short of the border:
             # then a second more, up to 10 s more.
             for _ in range(10):
-                if crossed() or wait_until_or_not(crossed, 10):
+                try:
+                    wait_until(crossed, 10, "the new centre's grass (%s)" % label)
                     break
-                game.hold_key(key, 1)
+                except CaseFailure:
+                    game.hold_key(key, 1)
             wait_until(crossed, 20, "the new centre's grass (%s)" % label)
             fail_unless(game.save_when_still()["SektorZ"] == "%d.000000" % sector[1],
                         "%s: the player is not in sector %s" % (label, sector))

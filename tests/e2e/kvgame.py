@@ -327,15 +327,16 @@ class GameSession:
             stdin=subprocess.DEVNULL, stdout=open(self.console_path, "wb"),
             stderr=open(self.errors_path, "wb"), start_new_session=True)
 
-    def start_playing(self, sound=True, env=None):
+    def start_playing(self, sound=True, env=None, still=True):
         """Starts the game as a person does: Accept in the configuration dialog, then waits for the
-        first drawn picture and until the player has come down onto the ground."""
+        first drawn picture and (`still`) until the player has come down onto the ground."""
         self.start(sound=sound, env=env)
         self.accept_dialog()
         self.wait_for_window("Kelvanor")
         self.wait_for_engine_log("Start main loop...")
         self.wait_for_picture()
-        self.wait_for_still_view()
+        if still:
+            self.wait_for_still_view()
 
     def running(self):
         return self.process is not None and self.process.poll() is None

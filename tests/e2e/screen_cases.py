@@ -290,11 +290,7 @@ def death_picture():
     with GameSession("death_picture", game_dir=folder) as game:
         # Watched from the first picture on, without waiting for a still view: on a busy machine
         # that wait lasts as long as the spider takes.
-        game.start()
-        game.accept_dialog()
-        game.wait_for_window("Kelvanor")
-        game.wait_for_engine_log("Start main loop...")
-        game.wait_for_picture()
+        game.start_playing(still=False)
         fail_unless("Create figur SPINNE" in game.console_lines(), "the spider was not made")
         shots = 0
         seen = None
